@@ -1,0 +1,55 @@
+// The board and the rules of Reversi: legal moves, playing and flipping, the start
+// position, handicap corners and counting. Every operation works on the board it is given,
+// so the same rules serve the game board and the computer's trial board.
+#pragma once
+
+#include <cstdint>
+
+// Cell codes. Colours travel as the same codes.
+constexpr int8_t EMPTY = 0;
+constexpr int8_t MARK = 1;  // an empty square that is a legal move for the colour last marked
+constexpr int8_t EDGE = 2;  // every cell of the border ring, always
+constexpr int8_t BLACK = 5;
+constexpr int8_t WHITE = 6;
+
+// A 10 x 10 grid: rows and columns 1-8 are playable, row or column 0 or 9 is the ring.
+constexpr int BOARD_WIDTH = 10;
+constexpr int BOARD_CELLS = BOARD_WIDTH * BOARD_WIDTH;
+constexpr int FIRST_LINE = 1;  // first playable row or column
+constexpr int LAST_LINE = 8;   // last playable row or column
+constexpr int PLAYABLE_SQUARES = 64;
+constexpr int LONGEST_LINE = 7;  // a rule walk never goes further than 7 steps
+
+typedef int8_t Board[BOARD_CELLS];
+
+inline int square_index(int column, int row) { return row * BOARD_WIDTH + column; }
+
+// The eight index steps, in the order every rule walk tries them.
+constexpr int DIRECTION_COUNT = 8;
+constexpr int DIRECTIONS[DIRECTION_COUNT] = {
+    +10,  // down
+    -10,  // up
+    +1,   // right
+    -1,   // left
+    +11,  // down-right
+    -11,  // up-left
+    +9,   // down-left
+    -9,   // up-right
+};
+
+struct DiscCount {
+    int black;
+    int white;
+};
+
+// The game board. It starts with the start position inside the ring.
+extern Board board;
+
+int opponent_of(int colour);
+void clear_marks(Board b);
+void mark_legal_moves(Board b, int colour);
+bool has_marks(const Board b);
+void play_move(Board b, int column, int row, int colour);
+DiscCount count_discs(const Board b);
+void reset_board(Board b);
+void place_handicap_corners(Board b, int count, int colour);

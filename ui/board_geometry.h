@@ -1,0 +1,17 @@
+// Pixel geometry of the drawn board: grid lines, disc boxes and the square under a point.
+#pragma once
+
+constexpr int GRID_ORIGIN = 50;    // coordinate of the first grid line
+constexpr int SQUARE_PITCH = 53;   // distance between neighbouring grid lines and discs
+constexpr int GRID_END = 474;      // the ninth grid line
+constexpr int DISC_DIAMETER = 48;  // width and height of a disc's bounding box
+constexpr int GRID_LINE_WIDTH = 3;
+constexpr int GRID_LINE_COUNT = 9;
+
+// Left (or top) edge of the disc box of column (or row) 1-8.
+inline int disc_box_origin(int line) { return SQUARE_PITCH * line; }
+// Coordinate of grid line k, k = 0 ... 8.
+inline int grid_line_position(int k) { return GRID_ORIGIN + SQUARE_PITCH * k; }
+
+// The square under client point (x, y): true with its column and row, or false for none.
+bool square_at_point(unsigned x, unsigned y, int* column, int* row);
