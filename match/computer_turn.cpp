@@ -1,1 +1,31 @@
-// placeholder, being written
+// The computer's timed turn: each tick of TIMER_COMPUTER during the computer's turn plays its
+// move, hands the turn back and applies the end test and the pass rule.
+#include "match/computer_turn.h"
+
+#include "cpu/computer_player.h"
+#include "match/turn_controller.h"
+#include "match/window_services.h"
+#include "rules/board.h"
+
+void handle_computer_tick() {
+    // Before the first game turn and computer_colour are both NO_GAME; that is no game either.
+    if (turn == NO_GAME || turn != computer_colour) {
+        return;
+    }
+    mark_legal_moves(board, turn);
+    computer_play(computer_colour);
+    redraw_board();
+    turn = static_cast<int8_t>(opponent_of(computer_colour));
+    mark_legal_moves(board, turn);
+    // After the end the timer is left running: its later ticks find no game and do nothing.
+    if (check_game_over()) {
+        return;
+    }
+    if (!has_marks(board)) {
+        resolve_pass();
+    }
+    // After the human's pass the timer keeps running and the computer moves again.
+    if (turn != computer_colour) {
+        stop_computer_timer();
+    }
+}

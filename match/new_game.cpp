@@ -1,1 +1,53 @@
-// placeholder, being written
+// The new-game command and the decision of the settings dialog's OK button.
+#include "match/new_game.h"
+
+#include "match/turn_controller.h"
+#include "match/window_services.h"
+#include "rules/board.h"
+
+namespace {
+
+constexpr int CORNER_CHOICES = 4;
+constexpr int NO_CHOICE = 0;
+
+}  // namespace
+
+void apply_settings(const SettingsButtons& buttons) {
+    // Asked in this order: "CPU" else "人間", "黒" else "白", and only "後手" of the order.
+    const int chosen_colour = buttons.colour_black ? BLACK : WHITE;
+    turn = static_cast<int8_t>(buttons.second ? opponent_of(chosen_colour) : chosen_colour);
+    computer_colour =
+        buttons.vs_cpu ? static_cast<int8_t>(opponent_of(chosen_colour)) : NO_COMPUTER;
+    reset_board(board);
+
+    if (!buttons.handicap) {
+        return;
+    }
+    reset_board(board);
+    int side = NO_CHOICE;
+    if (buttons.handicap_black) {
+        side = BLACK;
+    } else if (buttons.handicap_white) {
+        side = WHITE;
+    }
+    int count = NO_CHOICE;
+    for (int choice = 0; choice < CORNER_CHOICES; ++choice) {
+        if (buttons.corners[choice]) {
+            count = choice + 1;
+            break;
+        }
+    }
+    // Without a side the discs would have no colour: place none.
+    if (side != NO_CHOICE && count != NO_CHOICE) {
+        place_handicap_corners(board, count, side);
+    }
+}
+
+void handle_new_game() {
+    run_settings_dialog();
+    redraw_board();
+    mark_legal_moves(board, turn);
+    // Handled at once by handle_click(0, 0): outside the board, so it only re-marks on a
+    // human's turn and starts the computer's wait on the computer's turn.
+    send_click_at_origin();
+}

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "ui/board_geometry.h"
+
+namespace {
+
+constexpr int NONE = 0;
+constexpr int LAST_BAND = 8;
+
+struct PointCase {
+    unsigned x;
+    unsigned y;
+    int column;  // NONE when the point is on no square
+    int row;
+};
+
+// Band edges of every line: the first and last pixel of each band, the pixels just outside
+// the first and last band, and points far off the board.
+// clang-format off
+const PointCase POINT_CASES[] = {
+    //  x      y      column row
+    {0,     0,     NONE, NONE},
+    {50,    200,   NONE, NONE},
+    {52,    200,   NONE, NONE},
+    {200,   52,    NONE, NONE},
+    {53,    53,    1,    1},
+    {103,   103,   1,    1},
+    {104,   104,   2,    2},
+    {156,   156,   2,    2},
+    {157,   157,   3,    3},
+    {209,   209,   3,    3},
+    {210,   210,   4,    4},
+    {262,   262,   4,    4},
+    {263,   263,   5,    5},
+    {315,   315,   5,    5},
+    {316,   316,   6,    6},
+    {368,   368,   6,    6},
+    {369,   369,   7,    7},
+    {421,   422,   7,    8},
+    {422,   421,   8,    7},
+    {474,   474,   8,    8},
+    {53,    474,   1,    8},
+    {474,   53,    8,    1},
+    {475,   100,   NONE, NONE},
+    {200,   475,   NONE, NONE},
+    {474,   475,   NONE, NONE},
+    {65535, 65535, NONE, NONE},
+    {65535, 200,   NONE, NONE},
+};
+// clang-format on
+
+TEST(SquareAtPoint, MapsEachBandAndItsEdges) {
+    for (const PointCase& c : POINT_CASES) {
+        int column = -1;
+        int row = -1;
+        const bool found = square_at_point(c.x, c.y, &column, &row);
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(found, c.column != NONE);
+        if (c.column != NONE) {
+            EXPECT_EQ(column, c.column);
+            EXPECT_EQ(row, c.row);
+        }
+    }
+}
+
+// Walks every coordinate across the board once: each line's band is one unbroken run, the
+// bands follow each other without a gap, and no pixel outside 53 ... 474 maps to a square.
+TEST(SquareAtPoint, BandsCoverTheBoardWithoutGaps) {
+    const unsigned band_start[LAST_BAND + 1] = {0, 53, 104, 157, 210, 263, 316, 369, 422};
+    for (unsigned coordinate = 0; coordinate < 600; ++coordinate) {
+        int column = 0;
+        int row = 0;
+        const bool found = square_at_point(coordinate, coordinate, &column, &row);
+        int expected = NONE;
+        for (int line = 1; line <= LAST_BAND; ++line) {
+            if (coordinate >= band_start[line] && coordinate <= 474) {
+                expected = line;
+            }
+        }
+        SCOPED_TRACE(coordinate);
+        ASSERT_EQ(found, expected != NONE);
+        if (found) {
+            EXPECT_EQ(column, expected);
+            EXPECT_EQ(row, expected);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// A recording stand-in for the window system, linked into the match tests in place of the
+// Windows program's services. It keeps a virtual clock and TIMER_COMPUTER's state, so that
+// ticks come 700 ms after the latest start, and it imitates the modal loops: while a message
+// box or the settings dialog is "open", virtual time may pass and due ticks are delivered to
+// handle_computer_tick nested inside the call that opened it, as Windows does.
+//
+// Recording never allocates: events go into a fixed array, texts into fixed buffers.
+#pragma once
+
+#include <cstdint>
+
+#include "match/new_game.h"
+
+enum ServiceEventKind : int {
+    EVENT_MESSAGE_OPEN,     // show_game_message: the box opens (text holds its text)
+    EVENT_MESSAGE_CLOSE,    // ... and closes again
+    EVENT_TIMER_START,      // start_computer_timer
+    EVENT_TIMER_STOP,       // stop_computer_timer
+    EVENT_REDRAW,           // redraw_board
+    EVENT_DIALOG_OPEN,      // run_settings_dialog: the dialog opens
+    EVENT_DIALOG_OK,        // ... and is closed with OK (after apply_settings)
+    EVENT_DIALOG_CANCEL,    // ... or with Cancel
+    EVENT_CLICK_AT_ORIGIN,  // send_click_at_origin, recorded before handle_click(0, 0) runs
+    EVENT_TICK,             // the clock delivers a tick, recorded before handle_computer_tick
+};
+
+constexpr int EVENT_TEXT_SIZE = 96;
+constexpr int EVENT_CAPACITY = 4096;
+
+struct ServiceEvent {
+    int kind;
+    long time_ms;  // virtual time of the event
+    int8_t turn;   // turn at that moment
+    int black;     // discs on board at that moment
+    int white;
+    char text[EVENT_TEXT_SIZE];  // the message text of EVENT_MESSAGE_OPEN, else empty
+};
+
+// Forgets all events, stops the timer, sets the clock to 0, closes boxes at once, makes the
+// dialog answer Cancel and removes the hooks. The game state (board, turn, computer_colour)
+// is not touched.
+void double_reset();
+
+// Virtual time that every message box / the settings dialog stays open (default 0). Ticks
+// falling due meanwhile are handled nested inside the open box.
+void double_set_message_box_open_ms(long ms);
+void double_set_dialog_open_ms(long ms);
+
+// How the next and every later settings dialog is closed: OK with these buttons checked
+// (apply_settings runs, as the dialog procedure does), or Cancel.
+void double_set_dialog_ok(const SettingsButtons& buttons);
+void double_set_dialog_cancel();
+
+// Called while a box or the dialog is open, before its open time passes; null for none.
+typedef void (*MessageHook)(const char* text);
+typedef void (*DialogHook)();
+void double_set_message_hook(MessageHook hook);
+void double_set_dialog_hook(DialogHook hook);
+
+// The main message loop waits: virtual time passes and due ticks are handled.
+void double_advance_ms(long ms);
+
+long double_now_ms();
+bool double_timer_running();
+// When the running timer ticks next.
+long double_timer_due_ms();
+// Message boxes and dialogs open at this moment.
+int double_modal_depth();
+
+int double_event_count();
+const ServiceEvent& double_event(int index);
+// Events that did not fit into the record (0 unless a test runs very long without reset).
+int double_events_dropped();
