@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ std::string result_for_board() {
 // every move is drawn once (each redraw shows one disc more than the one before), the one
 // result is the last message and names the final position, and every other message is a
 // pass notice.
-void expect_a_complete_game(int* passes) {
+void expect_a_complete_game(int* black_passes, int* white_passes) {
     int previous_discs = 0;
     int results = 0;
     std::string last_message;
@@ -82,8 +83,10 @@ void expect_a_complete_game(int* passes) {
         if (event.kind == EVENT_MESSAGE_OPEN) {
             EXPECT_TRUE(results == 0) << "a message after the result";
             last_message = event.text;
-            if (last_message == BLACK_PASSES || last_message == WHITE_PASSES) {
-                ++*passes;
+            if (last_message == BLACK_PASSES) {
+                ++*black_passes;
+            } else if (last_message == WHITE_PASSES) {
+                ++*white_passes;
             } else {
                 ++results;
                 EXPECT_EQ(event.turn, NO_GAME);
@@ -100,6 +103,7 @@ void expect_computer_moves_inside_black_pass_notices() {
     for (int i = 0; i + 1 < double_event_count(); ++i) {
         const ServiceEvent& event = double_event(i);
         if (event.kind == EVENT_MESSAGE_OPEN && event.text == BLACK_PASSES) {
+            ASSERT_LT(i + 2, double_event_count());
             EXPECT_EQ(double_event(i + 1).kind, EVENT_TICK);
             EXPECT_EQ(double_event(i + 1).time_ms, event.time_ms + COMPUTER_DELAY_MS);
             EXPECT_EQ(double_event(i + 2).kind, EVENT_REDRAW);
@@ -108,7 +112,8 @@ void expect_computer_moves_inside_black_pass_notices() {
 }
 
 TEST_F(MatchTest, PersonAgainstTheComputerToTheEnd) {
-    int passes = 0;
+    int black_passes = 0;
+    int white_passes = 0;
     for (const uint32_t seed : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         double_reset();
@@ -137,7 +142,7 @@ TEST_F(MatchTest, PersonAgainstTheComputerToTheEnd) {
             }
         }
         ASSERT_EQ(turn, NO_GAME);
-        expect_a_complete_game(&passes);
+        expect_a_complete_game(&black_passes, &white_passes);
         expect_computer_moves_inside_black_pass_notices();
 
         // The final position stays; clicks and ticks do nothing until the next game.
@@ -151,11 +156,16 @@ TEST_F(MatchTest, PersonAgainstTheComputerToTheEnd) {
         }
         EXPECT_EQ(board_cells(), final_position);
     }
-    std::printf("passes over the games against the computer: %d\n", passes);
+    // These games do reach the pass rule, for the person and for the computer.
+    EXPECT_GT(black_passes, 0);
+    EXPECT_GT(white_passes, 0);
+    std::printf("passes against the computer: person %d, computer %d\n", black_passes,
+                white_passes);
 }
 
 TEST_F(MatchTest, TwoPeopleToTheEnd) {
-    int passes = 0;
+    int black_passes = 0;
+    int white_passes = 0;
     for (const uint32_t seed : {0u, 11u, 12u, 13u, 14u, 15u, 16u, 17u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         double_reset();
@@ -185,13 +195,15 @@ TEST_F(MatchTest, TwoPeopleToTheEnd) {
             }
         }
         ASSERT_EQ(turn, NO_GAME);
-        expect_a_complete_game(&passes);
+        expect_a_complete_game(&black_passes, &white_passes);
         for (int i = 0; i < double_event_count(); ++i) {
             EXPECT_NE(double_event(i).kind, EVENT_TIMER_START);
         }
         EXPECT_FALSE(double_timer_running());
     }
-    std::printf("passes over the two-person games: %d\n", passes);
+    EXPECT_GT(black_passes, 0);
+    EXPECT_GT(white_passes, 0);
+    std::printf("passes in two-person games: black %d, white %d\n", black_passes, white_passes);
 }
 
 }  // namespace
