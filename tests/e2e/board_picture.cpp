@@ -1,0 +1,238 @@
+#include "tests/e2e/board_picture.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ui/board_geometry.h"
+
+namespace {
+
+// The drawing lies between these client coordinates on both axes; outside them all is ground.
+constexpr int DRAWING_FIRST = GRID_ORIGIN - 1;
+constexpr int DRAWING_LAST = GRID_END + 1;
+constexpr int HALF_LINE = GRID_LINE_WIDTH / 2;
+
+// Inside this distance from the centre of a disc box a pixel is the disc's own colour; from the
+// outer one on it is ground. Between the two lies the rim, where rasterisation decides.
+constexpr double DISC_INNER_RADIUS = 22.5;
+constexpr double DISC_OUTER_RADIUS = 25.0;
+
+constexpr int REGION_GROUND = 0;
+constexpr int REGION_GRID = 1;
+constexpr int REGION_GAP = 2;
+constexpr int REGION_FIRST_SQUARE = 3;
+constexpr int REGION_COUNT = REGION_FIRST_SQUARE + PLAYABLE_SQUARES;
+constexpr int REPORTED_REGIONS = 12;
+
+struct RegionFaults {
+    int count;
+    int first_x;
+    int first_y;
+    uint32_t expected;
+    uint32_t saw;
+};
+
+// What a pixel must be: colour, or, on a disc's rim, colour or ground.
+struct Expectation {
+    int region;
+    uint32_t colour;
+    bool rim;
+};
+
+bool on_grid_line(int coordinate) {
+    for (int k = 0; k < GRID_LINE_COUNT; k++) {
+        int line = grid_line_position(k);
+        if (coordinate >= line - HALF_LINE && coordinate <= line + HALF_LINE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The column (row) whose disc box holds the coordinate, or 0 for a gap beside a grid line.
+int box_line(int coordinate) {
+    for (int line = FIRST_LINE; line <= LAST_LINE; line++) {
+        int origin = disc_box_origin(line);
+        if (coordinate >= origin && coordinate < origin + DISC_DIAMETER) {
+            return line;
+        }
+    }
+    return 0;
+}
+
+uint32_t disc_colour(int cell) {
+    if (cell == BLACK) {
+        return BLACK_PIXEL;
+    }
+    if (cell == WHITE) {
+        return WHITE_PIXEL;
+    }
+    return GREEN_PIXEL;
+}
+
+const char* colour_name(uint32_t colour) {
+    switch (colour) {
+        case GREEN_PIXEL:
+            return "green";
+        case BLACK_PIXEL:
+            return "black";
+        case WHITE_PIXEL:
+            return "white";
+        default:
+            return "other";
+    }
+}
+
+Expectation expected_pixel(int x, int y, const Board position) {
+    if (x < DRAWING_FIRST || x > DRAWING_LAST || y < DRAWING_FIRST || y > DRAWING_LAST) {
+        return {REGION_GROUND, GREEN_PIXEL, false};
+    }
+    if (on_grid_line(x) || on_grid_line(y)) {
+        // The four outermost corners of the frame lie only on the lines' end caps, whose
+        // shape is the rasteriser's.
+        bool end_cap_corner =
+            (x < GRID_ORIGIN || x > GRID_END) && (y < GRID_ORIGIN || y > GRID_END);
+        return {REGION_GRID, BLACK_PIXEL, end_cap_corner};
+    }
+    int column = box_line(x);
+    int row = box_line(y);
+    if (column == 0 || row == 0) {
+        return {REGION_GAP, GREEN_PIXEL, false};
+    }
+    int region = REGION_FIRST_SQUARE + (row - 1) * LAST_LINE + (column - 1);
+    uint32_t colour = disc_colour(position[square_index(column, row)]);
+    double centre_x = disc_box_origin(column) + (DISC_DIAMETER - 1) / 2.0;
+    double centre_y = disc_box_origin(row) + (DISC_DIAMETER - 1) / 2.0;
+    double dx = x - centre_x;
+    double dy = y - centre_y;
+    double distance_squared = dx * dx + dy * dy;
+    if (distance_squared <= DISC_INNER_RADIUS * DISC_INNER_RADIUS) {
+        return {region, colour, false};
+    }
+    if (distance_squared >= DISC_OUTER_RADIUS * DISC_OUTER_RADIUS) {
+        return {region, GREEN_PIXEL, false};
+    }
+    return {region, colour, true};
+}
+
+void describe_region(int region, char* out, int capacity) {
+    if (region == REGION_GROUND) {
+        snprintf(out, static_cast<size_t>(capacity), "ground outside the board");
+    } else if (region == REGION_GRID) {
+        snprintf(out, static_cast<size_t>(capacity), "grid lines");
+    } else if (region == REGION_GAP) {
+        snprintf(out, static_cast<size_t>(capacity), "gaps between grid lines and disc boxes");
+    } else {
+        int square = region - REGION_FIRST_SQUARE;
+        snprintf(out, static_cast<size_t>(capacity), "square (column %d, row %d)",
+                 square % LAST_LINE + 1, square / LAST_LINE + 1);
+    }
+}
+
+char square_character(uint32_t colour) {
+    switch (colour) {
+        case GREEN_PIXEL:
+            return '.';
+        case BLACK_PIXEL:
+            return 'X';
+        case WHITE_PIXEL:
+            return 'O';
+        default:
+            return '?';
+    }
+}
+
+}  // namespace
+
+int judge_board_picture(const Picture& picture, const Board position, char* report) {
+    static RegionFaults faults[REGION_COUNT];
+    memset(faults, 0, sizeof faults);
+    int total = 0;
+    for (int y = 0; y < picture.height; y++) {
+        for (int x = 0; x < picture.width; x++) {
+            Expectation expected = expected_pixel(x, y, position);
+            uint32_t saw = pixel_at(picture, x, y);
+            if (saw == expected.colour || (expected.rim && saw == GREEN_PIXEL)) {
+                continue;
+            }
+            RegionFaults& region = faults[expected.region];
+            if (region.count == 0) {
+                region.first_x = x;
+                region.first_y = y;
+                region.expected = expected.colour;
+                region.saw = saw;
+            }
+            region.count++;
+            total++;
+        }
+    }
+    if (!report) {
+        return total;
+    }
+    int used = snprintf(report, REPORT_CAPACITY, "%d wrong pixels in a %d x %d client area", total,
+                        picture.width, picture.height);
+    if (picture.width <= DRAWING_LAST || picture.height <= DRAWING_LAST) {
+        used += snprintf(report + used, static_cast<size_t>(REPORT_CAPACITY - used),
+                         " (too small to hold the board)");
+    }
+    int reported = 0;
+    for (int r = 0; r < REGION_COUNT && used < REPORT_CAPACITY - 200; r++) {
+        if (faults[r].count == 0) {
+            continue;
+        }
+        if (++reported > REPORTED_REGIONS) {
+            used += snprintf(report + used, static_cast<size_t>(REPORT_CAPACITY - used),
+                             "\n    ... and more");
+            break;
+        }
+        char name[80];
+        describe_region(r, name, sizeof name);
+        used += snprintf(report + used, static_cast<size_t>(REPORT_CAPACITY - used),
+                         "\n    %s: %d pixels wrong, first at (%d, %d): expected %s, saw "
+                         "RGB(%u, %u, %u)",
+                         name, faults[r].count, faults[r].first_x, faults[r].first_y,
+                         colour_name(faults[r].expected), (faults[r].saw >> 16) & 0xFF,
+                         (faults[r].saw >> 8) & 0xFF, faults[r].saw & 0xFF);
+    }
+    return total;
+}
+
+void position_diagram(const Board position, char* out, int capacity) {
+    int used = 0;
+    for (int row = FIRST_LINE; row <= LAST_LINE && used < capacity - 12; row++) {
+        out[used++] = ' ';
+        out[used++] = ' ';
+        for (int column = FIRST_LINE; column <= LAST_LINE; column++) {
+            out[used++] = square_character(disc_colour(position[square_index(column, row)]));
+        }
+        out[used++] = '\n';
+    }
+    out[used] = 0;
+}
+
+void picture_diagram(const Picture& picture, char* out, int capacity) {
+    int used = 0;
+    for (int row = FIRST_LINE; row <= LAST_LINE && used < capacity - 12; row++) {
+        out[used++] = ' ';
+        out[used++] = ' ';
+        for (int column = FIRST_LINE; column <= LAST_LINE; column++) {
+            int x = square_centre(column);
+            int y = square_centre(row);
+            bool inside = x < picture.width && y < picture.height;
+            out[used++] = inside ? square_character(pixel_at(picture, x, y)) : ' ';
+        }
+        out[used++] = '\n';
+    }
+    out[used] = 0;
+}
+
+bool same_picture(const Picture& a, const Picture& b) {
+    return a.width == b.width && a.height == b.height &&
+           memcmp(a.pixels, b.pixels,
+                  sizeof a.pixels[0] * static_cast<size_t>(a.width) *
+                      static_cast<size_t>(a.height)) == 0;
+}
+
+int square_centre(int line) {
+    return disc_box_origin(line) + DISC_DIAMETER / 2;
+}
