@@ -18,3 +18,33 @@ void take_snapshot();
 void load_trial_board();
 // Leaves the candidate's final score in its own cell of board.
 void score_candidate(int column, int row, int colour);
+
+// The two phases of score_candidate, for analysis and tests. The first values the move
+// itself on board; the second plays it on trial_board and judges the opponent's replies.
+// Both work on the running score in the candidate's cell of board.
+void score_own_move(int column, int row, int colour);
+void score_opponent_replies(int column, int row, int colour);
+
+// Adds delta to a score with 8-bit two's-complement wrap-around: 126 + 3 gives -127.
+int8_t add_to_score(int8_t score, int delta);
+
+// One scored square of a computer move.
+struct CandidateScore {
+    int8_t column;
+    int8_t row;
+    int8_t score;
+};
+
+// What the last computer_play scored and chose, in the order of its selection pass
+// (column 1-8, then row 1-8). count is 0 when colour had no marked square.
+struct MoveReport {
+    int count;
+    CandidateScore candidates[PLAYABLE_SQUARES];
+    CandidateScore best;
+};
+extern MoveReport last_move_report;
+
+// The selection pass over the squares whose flag is set, reading their scores from board:
+// the highest signed score wins and a later square (column, then row) wins a tie. False
+// when no flag is set.
+bool select_best_candidate(const int32_t flags[BOARD_CELLS], CandidateScore* best);

@@ -22,7 +22,9 @@ constexpr int LONGEST_LINE = 7;  // a rule walk never goes further than 7 steps
 
 typedef int8_t Board[BOARD_CELLS];
 
-inline int square_index(int column, int row) { return row * BOARD_WIDTH + column; }
+inline int square_index(int column, int row) {
+    return row * BOARD_WIDTH + column;
+}
 
 // The eight index steps, in the order every rule walk tries them.
 constexpr int DIRECTION_COUNT = 8;

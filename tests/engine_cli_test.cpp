@@ -1,0 +1,289 @@
+// sorakusu-engine: choose and perft on positions from the arguments and from standard
+// input, and the refusal of bad input with one line on standard error and exit code 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/engine_cli.h"
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+std::string read_all(FILE* f) {
+    std::string text;
+    std::rewind(f);
+    int c;
+    while ((c = std::fgetc(f)) != EOF) {
+        text.push_back(static_cast<char>(c));
+    }
+    std::fclose(f);
+    return text;
+}
+
+CliRun run_cli(const std::vector<const char*>& args, const std::string& input = "") {
+    FILE* in = std::tmpfile();
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    std::fputs(input.c_str(), in);
+    std::rewind(in);
+    CliRun run;
+    run.code = run_engine(static_cast<int>(args.size()), args.data(), in, out, err);
+    std::fclose(in);
+    run.out = read_all(out);
+    run.err = read_all(err);
+    return run;
+}
+
+const std::string START = "---------------------------OX------XO---------------------------";
+const std::string START_STARS = "...........................O*......*O...........................";
+// Black at (3,5), white at (4,5): black's only move (5,5) leaves white without a disc.
+const std::string NO_REPLY = "--------------------X-------O-----------------------------------";
+// Black at (3,5), white at (4,5) and (6,5): the only move (5,5) scores 3, then -4 for
+// white's one reply (2,5) anchoring on (6,5) four steps down.
+const std::string ONE_LINE = "--------------------X-------O---------------O-------------------";
+const std::string BLACK_CANNOT_MOVE =
+    "OX--------------------------------------------------------------";
+
+// Black's four opening moves, each -15: 5 for the move itself, then -8, -6 and -6 for
+// white's three replies.
+const std::string START_CHOICE =
+    "3 4 -15\n"
+    "4 3 -15\n"
+    "5 6 -15\n"
+    "6 5 -15\n"
+    "best 6 5\n"
+    "\n";
+
+TEST(EngineChoose, PrintsEveryCandidateInScanOrderThenTheBest) {
+    CliRun run = run_cli({"choose", START.c_str(), "X"});
+    EXPECT_EQ(run.code, ENGINE_EXIT_OK);
+    EXPECT_EQ(run.out, START_CHOICE);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(EngineChoose, AcceptsEitherSpellingAndOneArgumentWithBoth) {
+    EXPECT_EQ(run_cli({"choose", START_STARS.c_str(), "*"}).out, START_CHOICE);
+    EXPECT_EQ(run_cli({"choose", (START + " X").c_str()}).out, START_CHOICE);
+}
+
+TEST(EngineChoose, ScoresFromTheWorkedPositions) {
+    EXPECT_EQ(run_cli({"choose", NO_REPLY.c_str(), "X"}).out, "5 5 100\nbest 5 5\n\n");
+    EXPECT_EQ(run_cli({"choose", ONE_LINE.c_str(), "X"}).out, "5 5 -1\nbest 5 5\n\n");
+    EXPECT_EQ(run_cli({"choose", START.c_str(), "O"}).out,
+              "3 5 -15\n4 6 -15\n5 3 -15\n6 4 -15\nbest 6 4\n\n");
+}
+
+TEST(EngineChoose, SaysNoneWithoutALegalMove) {
+    CliRun run = run_cli({"choose", BLACK_CANNOT_MOVE.c_str(), "X"});
+    EXPECT_EQ(run.code, ENGINE_EXIT_OK);
+    EXPECT_EQ(run.out, "none\n\n");
+}
+
+TEST(EngineChoose, TakesSeveralPositionsFromTheArguments) {
+    CliRun run = run_cli({"choose", START.c_str(), "X", NO_REPLY.c_str(), "X"});
+    EXPECT_EQ(run.code, ENGINE_EXIT_OK);
+    EXPECT_EQ(run.out, START_CHOICE + "5 5 100\nbest 5 5\n\n");
+}
+
+TEST(EngineChoose, ReadsOnePositionALineFromStandardInput) {
+    CliRun run = run_cli({"choose"},
+                         START + " X\n\n   \n" + NO_REPLY + "\tX\r\n" + BLACK_CANNOT_MOVE + " X");
+    EXPECT_EQ(run.code, ENGINE_EXIT_OK);
+    EXPECT_EQ(run.out, START_CHOICE + "5 5 100\nbest 5 5\n\n" + "none\n\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(EnginePerft, CountsFromTheStartPositionByDefault) {
+    EXPECT_EQ(run_cli({"perft", "0"}).out, "1\n");
+    EXPECT_EQ(run_cli({"perft", "4"}).out, "244\n");
+    CliRun run = run_cli({"perft", "6"});
+    EXPECT_EQ(run.code, ENGINE_EXIT_OK);
+    EXPECT_EQ(run.out, "8200\n");
+}
+
+TEST(EnginePerft, CountsFromAGivenPosition) {
+    EXPECT_EQ(run_cli({"perft", "3", START.c_str(), "O"}).out, "56\n");
+    // The pass, white's only move, and then a finished game.
+    EXPECT_EQ(run_cli({"perft", "5", BLACK_CANNOT_MOVE.c_str(), "X"}).out, "1\n");
+    EXPECT_EQ(run_cli({"perft", "1", (NO_REPLY + " X").c_str()}).out, "1\n");
+}
+
+struct BadInput {
+    const char* name;
+    std::vector<const char*> args;
+    std::string input;
+    std::string printed_before;  // complete output for the lines before the bad one
+    std::string problem;         // the whole line on standard error
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EngineRefuses : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(EngineRefuses, WithOneLineOnStandardErrorAndExitCodeTwo) {
+    const BadInput& c = GetParam();
+    CliRun run = run_cli(c.args, c.input);
+    EXPECT_EQ(run.code, ENGINE_EXIT_BAD_INPUT);
+    EXPECT_EQ(run.out, c.printed_before);
+    EXPECT_EQ(run.err, "sorakusu-engine: " + c.problem + "\n");
+}
+
+const std::string SHORT = START.substr(1);
+const std::string LONG = START + "-";
+const std::string WITH_Z = START.substr(0, 10) + "Z" + START.substr(11);
+const char USAGE[] =
+    "usage: sorakusu-engine choose [POSITION COLOUR] | perft DEPTH [POSITION COLOUR]";
+
+const BadInput BAD_INPUTS[] = {
+    {"NoCommand", {}, "", "", std::string("missing command; ") + USAGE},
+    {"UnknownCommand", {"play"}, "", "", std::string("unknown command 'play'; ") + USAGE},
+    {"PositionTooShort",
+     {"choose", SHORT.c_str(), "X"},
+     "",
+     "",
+     "the position has 63 characters instead of 64"},
+    {"PositionTooLong",
+     {"choose", LONG.c_str(), "X"},
+     "",
+     "",
+     "the position has 65 characters instead of 64"},
+    {"UnknownCharacter",
+     {"choose", WITH_Z.c_str(), "X"},
+     "",
+     "",
+     "unknown character 'Z' at square 11 of the position (row 2, column 3); squares are X, "
+     "*, O, - or ."},
+    {"MissingColour",
+     {"choose", START.c_str()},
+     "",
+     "",
+     "missing colour to move after the position (X, * or O)"},
+    {"UnknownColour",
+     {"choose", START.c_str(), "B"},
+     "",
+     "",
+     "unknown colour 'B'; the colour to move is X, * or O"},
+    {"LowerCaseColour",
+     {"choose", START.c_str(), "x"},
+     "",
+     "",
+     "unknown colour 'x'; the colour to move is X, * or O"},
+    // The first position is valid, but nothing is printed once the second is refused.
+    {"SecondArgumentPositionBad",
+     {"choose", START.c_str(), "X", SHORT.c_str(), "X"},
+     "",
+     "",
+     "the position has 63 characters instead of 64"},
+    {"BadLineOnInput",
+     {"choose"},
+     START + " X\n\n" + START + " W\n" + START + " X\n",
+     START_CHOICE,
+     "line 3: unknown colour 'W'; the colour to move is X, * or O"},
+    {"ShortLineOnInput",
+     {"choose"},
+     SHORT + " X\n",
+     "",
+     "line 1: the position has 63 characters instead of 64"},
+    {"MissingColourOnInput",
+     {"choose"},
+     START + " X\n" + START + "\n",
+     START_CHOICE,
+     "line 2: missing colour to move after the position (X, * or O)"},
+    {"TextAfterTheColour",
+     {"choose"},
+     START + " X X\n",
+     "",
+     "line 1: unexpected text 'X' after the colour"},
+    {"LineTooLong",
+     {"choose"},
+     std::string(2000, '-') + " X\n",
+     "",
+     "line 1: the line is longer than 1022 characters"},
+    {"DepthMissing", {"perft"}, "", "", std::string("perft needs a depth from 0 to 20; ") + USAGE},
+    {"DepthNotANumber",
+     {"perft", "three"},
+     "",
+     "",
+     "the depth 'three' is not a number from 0 to 20"},
+    {"DepthTooLarge", {"perft", "21"}, "", "", "the depth '21' is not a number from 0 to 20"},
+    {"DepthNegative", {"perft", "-1"}, "", "", "the depth '-1' is not a number from 0 to 20"},
+    {"DepthWithTrailingText",
+     {"perft", "3x"},
+     "",
+     "",
+     "the depth '3x' is not a number from 0 to 20"},
+    {"PerftPositionWithoutColour",
+     {"perft", "2", START.c_str()},
+     "",
+     "",
+     "missing colour to move after the position (X, * or O)"},
+    {"PerftExtraArgument",
+     {"perft", "2", START.c_str(), "X", "more"},
+     "",
+     "",
+     "unexpected argument 'more' after the colour"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engine, EngineRefuses, ::testing::ValuesIn(BAD_INPUTS),
+                         [](const ::testing::TestParamInfo<BadInput>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The built program itself, found beside this test's build folder.
+std::string engine_path() {
+    char self[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        return "";
+    }
+    std::string path(self, static_cast<size_t>(length));
+    path = path.substr(0, path.rfind('/'));
+    return path + "/../tools/sorakusu-engine";
+}
+
+std::string read_file(const std::string& path) {
+    std::string text;
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (f == nullptr) {
+        return text;
+    }
+    return read_all(f);
+}
+
+TEST(EngineProgram, PrintsAndExitsLikeTheFrontEnd) {
+    std::string engine = engine_path();
+    ASSERT_EQ(access(engine.c_str(), X_OK), 0) << engine << " is not built";
+    std::string folder = testing::TempDir();
+    std::string out = folder + "engine_out.txt";
+    std::string err = folder + "engine_err.txt";
+
+    std::string good =
+        "printf '%s X\\n' " + START + " | '" + engine + "' choose >'" + out + "' 2>'" + err + "'";
+    int status = std::system(good.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), ENGINE_EXIT_OK);
+    EXPECT_EQ(read_file(out), START_CHOICE);
+    EXPECT_EQ(read_file(err), "");
+
+    std::string bad = "'" + engine + "' perft 99 >'" + out + "' 2>'" + err + "'";
+    status = std::system(bad.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), ENGINE_EXIT_BAD_INPUT);
+    EXPECT_EQ(read_file(out), "");
+    EXPECT_EQ(read_file(err), "sorakusu-engine: the depth '99' is not a number from 0 to 20\n");
+}
+
+}  // namespace

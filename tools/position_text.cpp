@@ -1,0 +1,165 @@
+#include "tools/position_text.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+// Longest piece of user text quoted back in a problem line.
+constexpr int QUOTE_LIMIT = 20;
+constexpr int NOT_A_SQUARE = -1;
+
+bool is_white_space(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+int square_code(char c) {
+    switch (c) {
+        case 'X':
+        case '*':
+            return BLACK;
+        case 'O':
+            return WHITE;
+        case '-':
+        case '.':
+            return EMPTY;
+        default:
+            return NOT_A_SQUARE;
+    }
+}
+
+void describe_character(char c, char* out, size_t size) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (std::isprint(byte)) {
+        std::snprintf(out, size, "'%c'", c);
+    } else {
+        std::snprintf(out, size, "byte 0x%02X", byte);
+    }
+}
+
+}  // namespace
+
+int split_at_white_space(const char* text, TextSpan* spans, int max_spans) {
+    int count = 0;
+    const char* p = text;
+    while (*p != '\0') {
+        while (*p != '\0' && is_white_space(*p)) {
+            ++p;
+        }
+        if (*p == '\0') {
+            break;
+        }
+        const char* start = p;
+        while (*p != '\0' && !is_white_space(*p)) {
+            ++p;
+        }
+        if (count < max_spans) {
+            spans[count] = TextSpan{start, static_cast<size_t>(p - start)};
+        }
+        ++count;
+    }
+    return count;
+}
+
+bool parse_squares(TextSpan text, Board b, TextProblem* problem) {
+    if (text.length != static_cast<size_t>(POSITION_TEXT_LENGTH)) {
+        std::snprintf(problem->text, sizeof problem->text,
+                      "the position has %zu characters instead of %d", text.length,
+                      POSITION_TEXT_LENGTH);
+        return false;
+    }
+    for (int n = 0; n < POSITION_TEXT_LENGTH; ++n) {
+        if (square_code(text.start[n]) == NOT_A_SQUARE) {
+            char what[QUOTE_LIMIT];
+            describe_character(text.start[n], what, sizeof what);
+            std::snprintf(problem->text, sizeof problem->text,
+                          "unknown character %s at square %d of the position (row %d, column "
+                          "%d); squares are X, *, O, - or .",
+                          what, n + 1, n / LAST_LINE + 1, n % LAST_LINE + 1);
+            return false;
+        }
+    }
+    load_empty_board(b);
+    for (int n = 0; n < POSITION_TEXT_LENGTH; ++n) {
+        int row = n / LAST_LINE + FIRST_LINE;
+        int column = n % LAST_LINE + FIRST_LINE;
+        b[square_index(column, row)] = static_cast<int8_t>(square_code(text.start[n]));
+    }
+    return true;
+}
+
+bool parse_colour(TextSpan text, int* colour, TextProblem* problem) {
+    if (text.length == 1 && (text.start[0] == 'X' || text.start[0] == '*')) {
+        *colour = BLACK;
+        return true;
+    }
+    if (text.length == 1 && text.start[0] == 'O') {
+        *colour = WHITE;
+        return true;
+    }
+    int shown = text.length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(text.length);
+    std::snprintf(problem->text, sizeof problem->text,
+                  "unknown colour '%.*s%s'; the colour to move is X, * or O", shown, text.start,
+                  text.length > QUOTE_LIMIT ? "..." : "");
+    return false;
+}
+
+bool parse_position(const char* text, Board b, int* colour, TextProblem* problem) {
+    constexpr int PIECES = 3;  // squares, colour, and anything after them
+    TextSpan pieces[PIECES];
+    int count = split_at_white_space(text, pieces, PIECES);
+    if (count == 0) {
+        std::snprintf(problem->text, sizeof problem->text, "missing position");
+        return false;
+    }
+    Board squares;
+    if (!parse_squares(pieces[0], squares, problem)) {
+        return false;
+    }
+    if (count == 1) {
+        std::snprintf(problem->text, sizeof problem->text,
+                      "missing colour to move after the position (X, * or O)");
+        return false;
+    }
+    if (!parse_colour(pieces[1], colour, problem)) {
+        return false;
+    }
+    if (count > 2) {
+        int shown =
+            pieces[2].length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(pieces[2].length);
+        std::snprintf(problem->text, sizeof problem->text,
+                      "unexpected text '%.*s' after the colour", shown, pieces[2].start);
+        return false;
+    }
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        b[i] = squares[i];
+    }
+    return true;
+}
+
+void load_empty_board(Board b) {
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        b[i] = EDGE;
+    }
+    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+            b[square_index(column, row)] = EMPTY;
+        }
+    }
+}
+
+void load_start_position(Board b) {
+    load_empty_board(b);
+    reset_board(b);
+}
+
+void format_squares(const Board b, char text[POSITION_TEXT_LENGTH + 1]) {
+    int n = 0;
+    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+            int cell = b[square_index(column, row)];
+            text[n++] = cell == BLACK ? 'X' : cell == WHITE ? 'O' : '-';
+        }
+    }
+    text[n] = '\0';
+}

@@ -1,0 +1,41 @@
+// The usual text form of an Othello position: 64 squares, row 1 (top) first and each row's
+// columns 1-8 from left to right, X or * black, O white, - or . empty; then the colour to
+// move, X / * or O.
+#pragma once
+
+#include <cstddef>
+
+#include "rules/board.h"
+
+constexpr int POSITION_TEXT_LENGTH = PLAYABLE_SQUARES;
+constexpr int PROBLEM_TEXT_SIZE = 160;
+
+// Why a text was refused, as one line for the user.
+struct TextProblem {
+    char text[PROBLEM_TEXT_SIZE];
+};
+
+// A piece of a longer text, not terminated.
+struct TextSpan {
+    const char* start;
+    size_t length;
+};
+
+// Splits text at white space into at most max_spans pieces; returns how many pieces the
+// text holds, which may be more than were stored.
+int split_at_white_space(const char* text, TextSpan* spans, int max_spans);
+
+// Fills b with the squares (EMPTY, BLACK, WHITE) inside the EDGE ring. b is written only
+// when the whole text is valid.
+bool parse_squares(TextSpan text, Board b, TextProblem* problem);
+bool parse_colour(TextSpan text, int* colour, TextProblem* problem);
+// A whole position: squares, white space, colour, and nothing after them.
+bool parse_position(const char* text, Board b, int* colour, TextProblem* problem);
+
+// A board whose ring is EDGE and whose 64 squares are EMPTY.
+void load_empty_board(Board b);
+// The start position inside the ring.
+void load_start_position(Board b);
+
+// Writes the 64 squares of b (X, O, -) and a terminating zero into text.
+void format_squares(const Board b, char text[POSITION_TEXT_LENGTH + 1]);
