@@ -169,6 +169,29 @@ void apply_positional_step(int column, int row, int colour) {
     }
 }
 
+// The lines of the computer's discs that a reply at p attacks, on trial_board: each one
+// costs the candidate at c its anchor distance (gains it near the end) and points for the
+// computer's discs around the anchor.
+void apply_reply_line_terms(int c, int p, int colour) {
+    int opp = opponent_of(colour);
+    for (const LineTerm& term : LINE_TERMS) {
+        if (cell_at(trial_board, p + term.step) != colour) {
+            continue;
+        }
+        int distance = anchor_distance(trial_board, p, term.step, opp);
+        if (distance == 0) {
+            continue;
+        }
+        add_to_cell(c, empty_count > ENDGAME_EMPTY_LIMIT ? -distance : distance);
+        int anchor = p + distance * term.step;
+        for (int k = 0; k < ANCHOR_CHECKS; ++k) {
+            if (cell_at(trial_board, anchor + term.checks[k]) == colour) {
+                add_to_cell(c, k == 0 ? -FIRST_CHECK_WEIGHT : -OTHER_CHECK_WEIGHT);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int8_t add_to_score(int8_t score, int delta) {
@@ -223,23 +246,7 @@ void score_opponent_replies(int column, int row, int colour) {
                 return;
             }
             add_to_cell(c, square_value);
-
-            for (const LineTerm& term : LINE_TERMS) {
-                if (cell_at(trial_board, p + term.step) != colour) {
-                    continue;
-                }
-                int distance = anchor_distance(trial_board, p, term.step, opp);
-                if (distance == 0) {
-                    continue;
-                }
-                add_to_cell(c, empty_count > ENDGAME_EMPTY_LIMIT ? -distance : distance);
-                int anchor = p + distance * term.step;
-                for (int k = 0; k < ANCHOR_CHECKS; ++k) {
-                    if (cell_at(trial_board, anchor + term.checks[k]) == colour) {
-                        add_to_cell(c, k == 0 ? -FIRST_CHECK_WEIGHT : -OTHER_CHECK_WEIGHT);
-                    }
-                }
-            }
+            apply_reply_line_terms(c, p, colour);
         }
     }
     if (!reply_seen) {

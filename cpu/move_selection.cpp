@@ -8,8 +8,8 @@ MoveReport last_move_report;
 
 namespace {
 
-// 1 for every square scored during the current move. Needed because a scored cell holds
-// its score, which may equal any cell code.
+// SCORED for every square scored during the current move. Needed because a scored cell
+// holds its score, which may equal any cell code.
 constexpr int32_t SCORED = 1;
 int32_t candidate_flags[BOARD_CELLS];
 
