@@ -9,6 +9,7 @@
 #include "bench/game_records.h"
 #include "cpu/computer_player.h"
 #include "rules/board.h"
+#include "tools/perft.h"
 
 static CorpusPosition corpus[MAX_CORPUS_POSITIONS];
 static int corpus_size = 0;
@@ -65,35 +66,6 @@ static void bm_play_move(benchmark::State& state) {
         benchmark::DoNotOptimize(b);
         next = next + 1 == move_case_count ? 0 : next + 1;
     }
-}
-
-// Leaves depth moves ahead; a forced pass counts as a move, a finished game as one leaf.
-static uint64_t perft(const Board position, int colour, int depth) {
-    if (depth == 0) {
-        return 1;
-    }
-    Board b;
-    std::memcpy(b, position, sizeof(Board));
-    mark_legal_moves(b, colour);
-    if (!has_marks(b)) {
-        mark_legal_moves(b, opponent_of(colour));
-        if (!has_marks(b)) {
-            return 1;
-        }
-        return perft(position, opponent_of(colour), depth - 1);
-    }
-    uint64_t leaves = 0;
-    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
-        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
-            if (b[square_index(column, row)] == MARK) {
-                Board child;
-                std::memcpy(child, b, sizeof(Board));
-                play_move(child, column, row, colour);
-                leaves += perft(child, opponent_of(colour), depth - 1);
-            }
-        }
-    }
-    return leaves;
 }
 
 // The published perft counts of Reversi from the start position.
