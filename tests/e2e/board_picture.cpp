@@ -24,6 +24,15 @@ constexpr int REGION_FIRST_SQUARE = 3;
 constexpr int REGION_COUNT = REGION_FIRST_SQUARE + PLAYABLE_SQUARES;
 constexpr int REPORTED_REGIONS = 12;
 
+// The pixels of a disc's own colour span exactly its box: an ellipse touches every side of
+// the rectangle it is drawn in.
+struct DiscExtent {
+    int left;
+    int right;
+    int top;
+    int bottom;
+};
+
 struct RegionFaults {
     int count;
     int first_x;
@@ -146,12 +155,23 @@ char square_character(uint32_t colour) {
 
 int judge_board_picture(const Picture& picture, const Board position, char* report) {
     static RegionFaults faults[REGION_COUNT];
+    static DiscExtent extents[REGION_COUNT];
     memset(faults, 0, sizeof faults);
+    for (DiscExtent& extent : extents) {
+        extent = {MAX_PICTURE_WIDTH, -1, MAX_PICTURE_HEIGHT, -1};
+    }
     int total = 0;
     for (int y = 0; y < picture.height; y++) {
         for (int x = 0; x < picture.width; x++) {
             Expectation expected = expected_pixel(x, y, position);
             uint32_t saw = pixel_at(picture, x, y);
+            if (expected.region >= REGION_FIRST_SQUARE && saw != GREEN_PIXEL) {
+                DiscExtent& extent = extents[expected.region];
+                extent.left = x < extent.left ? x : extent.left;
+                extent.right = x > extent.right ? x : extent.right;
+                extent.top = y < extent.top ? y : extent.top;
+                extent.bottom = y > extent.bottom ? y : extent.bottom;
+            }
             if (saw == expected.colour || (expected.rim && saw == GREEN_PIXEL)) {
                 continue;
             }
@@ -166,11 +186,30 @@ int judge_board_picture(const Picture& picture, const Board position, char* repo
             total++;
         }
     }
+    int misplaced_discs = 0;
+    for (int row = FIRST_LINE; row <= LAST_LINE; row++) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; column++) {
+            int cell = position[square_index(column, row)];
+            if (cell != BLACK && cell != WHITE) {
+                continue;
+            }
+            const DiscExtent& extent =
+                extents[REGION_FIRST_SQUARE + (row - 1) * LAST_LINE + (column - 1)];
+            int last_x = disc_box_origin(column) + DISC_DIAMETER - 1;
+            int last_y = disc_box_origin(row) + DISC_DIAMETER - 1;
+            if (extent.left != disc_box_origin(column) || extent.right != last_x ||
+                extent.top != disc_box_origin(row) || extent.bottom != last_y) {
+                misplaced_discs++;
+            }
+        }
+    }
+    total += misplaced_discs;
     if (!report) {
         return total;
     }
-    int used = snprintf(report, REPORT_CAPACITY, "%d wrong pixels in a %d x %d client area", total,
-                        picture.width, picture.height);
+    int used = snprintf(report, REPORT_CAPACITY,
+                        "%d wrong pixels and %d discs off their boxes in a %d x %d client area",
+                        total - misplaced_discs, misplaced_discs, picture.width, picture.height);
     if (picture.width <= DRAWING_LAST || picture.height <= DRAWING_LAST) {
         used += snprintf(report + used, static_cast<size_t>(REPORT_CAPACITY - used),
                          " (too small to hold the board)");
@@ -193,6 +232,27 @@ int judge_board_picture(const Picture& picture, const Board position, char* repo
                          name, faults[r].count, faults[r].first_x, faults[r].first_y,
                          colour_name(faults[r].expected), (faults[r].saw >> 16) & 0xFF,
                          (faults[r].saw >> 8) & 0xFF, faults[r].saw & 0xFF);
+    }
+    for (int row = FIRST_LINE; row <= LAST_LINE && misplaced_discs > 0; row++) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; column++) {
+            int cell = position[square_index(column, row)];
+            const DiscExtent& extent =
+                extents[REGION_FIRST_SQUARE + (row - 1) * LAST_LINE + (column - 1)];
+            int first_x = disc_box_origin(column);
+            int first_y = disc_box_origin(row);
+            int last_x = first_x + DISC_DIAMETER - 1;
+            int last_y = first_y + DISC_DIAMETER - 1;
+            if ((cell != BLACK && cell != WHITE) || used >= REPORT_CAPACITY - 200 ||
+                (extent.left == first_x && extent.right == last_x && extent.top == first_y &&
+                 extent.bottom == last_y)) {
+                continue;
+            }
+            used += snprintf(report + used, static_cast<size_t>(REPORT_CAPACITY - used),
+                             "\n    square (column %d, row %d): the disc spans x %d-%d, y %d-%d; "
+                             "its box is x %d-%d, y %d-%d",
+                             column, row, extent.left, extent.right, extent.top, extent.bottom,
+                             first_x, last_x, first_y, last_y);
+        }
     }
     return total;
 }

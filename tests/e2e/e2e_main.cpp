@@ -54,6 +54,9 @@ constexpr int EXIT_TIMEOUT_MS = 10000;
 // The computer's reply comes about 700 ms after the move that handed it the turn; a reply
 // before this is a fault in the program's behaviour, not a matter of machine speed.
 constexpr double REPLY_EARLIEST_MS = 600;
+// While the human has to pass the timer keeps running: the computer's k-th move in a row comes
+// k ticks of this interval after the timer was started.
+constexpr double COMPUTER_INTERVAL_MS = 700;
 constexpr double REPLY_LATEST_MS = 5000;
 // Long enough for a 700 ms timer to have fired: what has not happened by then does not come.
 constexpr int SETTLE_MS = 1500;
@@ -135,28 +138,33 @@ Picture seen;
 char detail[DETAIL_CAPACITY];
 int settings_openings = 0;
 
-struct ReplyTimes {
+// Figures for the log: how long after its cause a picture showed.
+struct TimeRange {
     int count;
     double earliest;
     double latest;
-} replies = {0, 0, 0};
+};
+TimeRange computer_replies = {0, 0, 0};
+TimeRange human_moves_shown = {0, 0, 0};
 
 bool pass_notice_saved = false;
 bool exit_question_saved = false;
 
-void record_reply(double delay) {
-    if (replies.count == 0 || delay < replies.earliest) {
-        replies.earliest = delay;
+void record_time(TimeRange* range, double delay) {
+    if (range->count == 0 || delay < range->earliest) {
+        range->earliest = delay;
     }
-    if (replies.count == 0 || delay > replies.latest) {
-        replies.latest = delay;
+    if (range->count == 0 || delay > range->latest) {
+        range->latest = delay;
     }
-    replies.count++;
+    range->count++;
 }
 
 const char* colour_word(int colour) {
     return colour == BLACK ? "black" : "white";
 }
+
+void describe_window(HWND window, char* out, int capacity);
 
 // What the last capture showed against what position must look like.
 void describe_seen(const Board position) {
@@ -166,13 +174,23 @@ void describe_seen(const Board position) {
     position_diagram(position, expected, sizeof expected);
     picture_diagram(seen, saw, sizeof saw);
     judge_board_picture(seen, position, judged);
-    snprintf(detail, sizeof detail, "%s\n     expected board:\n%s     board seen:\n%s", judged,
-             expected, saw);
+    char window[TEXT_CAPACITY * 10];
+    describe_window(find_other_window(game.process_id, game.main_window), window, sizeof window);
+    snprintf(
+        detail, sizeof detail,
+        "%s\n     expected board:\n%s     board seen:\n%s     open besides the main window: %s",
+        judged, expected, saw, window);
 }
 
-// Polls the client area until it shows position. shown_after is the start of the last capture
-// that did not show it yet: the picture changed after that moment.
-bool wait_for_position(const Board position, double timeout_ms, double* shown_after,
+// When a picture first showed: after the start of the last capture that did not show it yet,
+// and by the end of the first capture that did.
+struct ShownTime {
+    double after;
+    double by;
+};
+
+// Polls the client area until it shows position.
+bool wait_for_position(const Board position, double timeout_ms, ShownTime* shown,
                        const char* what) {
     double start = now_ms();
     double before = start;
@@ -180,8 +198,9 @@ bool wait_for_position(const Board position, double timeout_ms, double* shown_af
         double capture_start = now_ms();
         bool captured = capture_client(game.main_window, &seen);
         if (captured && judge_board_picture(seen, position, nullptr) == 0) {
-            if (shown_after) {
-                *shown_after = before;
+            if (shown) {
+                shown->after = before;
+                shown->by = now_ms();
             }
             return check(true, what, "", "");
         }
@@ -529,30 +548,44 @@ bool click_move(int square, int colour, double* clicked_at, const char* situatio
                square_centre(square / BOARD_WIDTH));
     snprintf(what, sizeof what, "%s: %s's click on %s shows the move at once", situation,
              colour_word(colour), name);
-    return wait_for_position(board, UI_TIMEOUT_MS, nullptr, what);
+    ShownTime shown = {0, 0};
+    if (!wait_for_position(board, UI_TIMEOUT_MS, &shown, what)) {
+        return false;
+    }
+    record_time(&human_moves_shown, shown.by - *clicked_at);
+    return true;
 }
 
-// The computer's move, handed the turn at started_at: the driver computes it with the engine;
-// the picture must show it about 700 ms later.
-bool expect_computer_move(int computer_colour, double started_at, double* shown_after,
+// The computer's move: the driver computes it with the engine. timer_started is when the
+// computer's timer was started (by a click or by OK) and tick how many ticks of it this move
+// waits for: the picture must show it about 700 ms after the tick before it.
+bool expect_computer_move(int computer_colour, double timer_started, int tick, ShownTime* shown,
                           const char* situation) {
     mark_legal_moves(board, computer_colour);
     computer_play(computer_colour);
     char what[200];
     snprintf(what, sizeof what, "%s: the computer's move (%s) appears", situation,
              colour_word(computer_colour));
-    if (!wait_for_position(board, REPLY_LATEST_MS, shown_after, what)) {
+    if (!wait_for_position(board, REPLY_LATEST_MS, shown, what)) {
         return false;
     }
-    double delay = *shown_after - started_at;
-    record_reply(delay);
-    char expected[80];
+    // From the earliest moment the move can have shown: a reply too early cannot pass unseen.
+    double delay = shown->after - timer_started - COMPUTER_INTERVAL_MS * (tick - 1);
+    record_time(&computer_replies, delay);
+    char expected[120];
     char saw[40];
     snprintf(expected, sizeof expected, "between %.0f and %.0f ms (about 700)", REPLY_EARLIEST_MS,
              REPLY_LATEST_MS);
     snprintf(saw, sizeof saw, "%.0f ms", delay);
-    snprintf(what, sizeof what, "%s: the computer's move came %.0f ms after its turn began",
-             situation, delay);
+    if (tick == 1) {
+        snprintf(what, sizeof what, "%s: the computer's move came %.0f ms after its turn began",
+                 situation, delay);
+    } else {
+        snprintf(what, sizeof what,
+                 "%s: the computer's move came %.0f ms after the tick before (%d ticks of its "
+                 "timer after it was started)",
+                 situation, delay, tick);
+    }
     return check(delay >= REPLY_EARLIEST_MS && delay <= REPLY_LATEST_MS, what, expected, saw);
 }
 
@@ -747,12 +780,13 @@ bool start_program(const char* situation) {
 // Plays against the computer through the real UI until the end of the game (or, with
 // stop_after > 0, until the human is to move after that many human moves). Every move is
 // checked on the picture, every pass notice and the result by its text.
-bool play_against_computer(int human_colour, int first_turn, uint32_t seed, double turn_started,
+bool play_against_computer(int human_colour, int first_turn, uint32_t seed, double timer_started,
                            int stop_after, const char* situation) {
     int computer_colour = opponent_of(human_colour);
     uint32_t generator = seed;
     int turn = first_turn;
     int human_moves = 0;
+    int tick = 0;
     bool timer_absence_checked = false;
     char step[160];
     for (int move = 1;; move++) {
@@ -765,7 +799,7 @@ bool play_against_computer(int human_colour, int first_turn, uint32_t seed, doub
                     "-- in the middle of the game: clicks off the moves, the settings "
                     "dialog cancelled, the About box, exit answered No");
                 if (!check_clicks_ignored(human_colour, "mid-game") ||
-                    !cancel_settings(board, CLOSE_BY_ESCAPE, "settings dialog mid-game") ||
+                    !cancel_settings(board, CLOSE_BY_CANCEL_BUTTON, "settings dialog mid-game") ||
                     !check_about_box() || !check_exit_declined(CLOSE_FROM_MENU) ||
                     !check_exit_declined(CLOSE_FROM_TITLE_BAR)) {
                     return false;
@@ -802,11 +836,13 @@ bool play_against_computer(int human_colour, int first_turn, uint32_t seed, doub
                 continue;
             }
             turn = computer_colour;
-            turn_started = clicked_at;
+            timer_started = clicked_at;
+            tick = 0;
         } else {
             snprintf(step, sizeof step, "%s, move %d", situation, move);
-            double shown_after = 0;
-            if (!expect_computer_move(computer_colour, turn_started, &shown_after, step)) {
+            ShownTime shown = {0, 0};
+            tick++;
+            if (!expect_computer_move(computer_colour, timer_started, tick, &shown, step)) {
                 return false;
             }
             AfterMove after = after_move(computer_colour);
@@ -821,7 +857,6 @@ bool play_against_computer(int human_colour, int first_turn, uint32_t seed, doub
                     return false;
                 }
                 pass_notice_saved = true;
-                turn_started = shown_after;
                 continue;
             }
             turn = human_colour;
@@ -911,7 +946,7 @@ bool first_program() {
     }
 
     log_line("== the settings dialog, cancelled before any game");
-    if (!cancel_settings(board, CLOSE_BY_CANCEL_BUTTON, "settings dialog, Cancel") ||
+    if (!cancel_settings(board, CLOSE_BY_ESCAPE, "settings dialog, Escape") ||
         !cancel_settings(board, CLOSE_BY_CLOSE_BOX, "settings dialog, close box") ||
         !check_all_clicks_ignored("after cancelling with no game")) {
         return false;
@@ -1058,9 +1093,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     finish_game_process(&game);
 
-    if (replies.count > 0) {
-        log_line("computer replies: %d, %.0f to %.0f ms after the turn began", replies.count,
-                 replies.earliest, replies.latest);
+    if (human_moves_shown.count > 0) {
+        log_line("human moves: %d, shown %.0f to %.0f ms after the click", human_moves_shown.count,
+                 human_moves_shown.earliest, human_moves_shown.latest);
+    }
+    if (computer_replies.count > 0) {
+        log_line("computer replies: %d, %.0f to %.0f ms after the turn began",
+                 computer_replies.count, computer_replies.earliest, computer_replies.latest);
     }
     log_line("%d checks, %d failed, %.1f s", checks_run(), checks_failed(),
              (now_ms() - started) / 1000.0);
