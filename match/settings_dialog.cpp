@@ -1,0 +1,75 @@
+// The settings dialog "IDD_START": presets its defaults each time it opens and, on OK, reads
+// the buttons and lets match control start the chosen game.
+#include <windows.h>
+
+#include "match/new_game.h"
+#include "res/resource.h"
+#include "ui/win32_program.h"
+
+namespace {
+
+bool is_checked(HWND dialog, int id) {
+    return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
+
+void check_button(HWND dialog, int id) {
+    SendMessageW(GetDlgItem(dialog, id), BM_SETCHECK, BST_CHECKED, 0);
+}
+
+// The defaults: first move, black, against the computer. TRUE lets the system give the focus
+// to the first tab stop.
+INT_PTR on_init_dialog(HWND dialog) {
+    check_button(dialog, IDC_FIRST);
+    check_button(dialog, IDC_COLOUR_BLACK);
+    check_button(dialog, IDC_VS_CPU);
+    return TRUE;
+}
+
+INT_PTR on_ok(HWND dialog) {
+    SettingsButtons buttons = {};
+    buttons.vs_cpu = is_checked(dialog, IDC_VS_CPU);
+    buttons.vs_human = is_checked(dialog, IDC_VS_HUMAN);
+    buttons.colour_black = is_checked(dialog, IDC_COLOUR_BLACK);
+    buttons.colour_white = is_checked(dialog, IDC_COLOUR_WHITE);
+    buttons.second = is_checked(dialog, IDC_SECOND);
+    buttons.handicap = is_checked(dialog, IDC_HANDICAP);
+    buttons.handicap_black = is_checked(dialog, IDC_HANDICAP_BLACK);
+    buttons.handicap_white = is_checked(dialog, IDC_HANDICAP_WHITE);
+    buttons.corners[0] = is_checked(dialog, IDC_CORNERS_1);
+    buttons.corners[1] = is_checked(dialog, IDC_CORNERS_2);
+    buttons.corners[2] = is_checked(dialog, IDC_CORNERS_3);
+    buttons.corners[3] = is_checked(dialog, IDC_CORNERS_4);
+    apply_settings(buttons);
+    EndDialog(dialog, IDOK);
+    return TRUE;
+}
+
+// Cancel, Escape and the close box: the running game, if any, stays as it was.
+INT_PTR on_cancel(HWND dialog) {
+    EndDialog(dialog, 0);
+    return TRUE;
+}
+
+INT_PTR on_command(HWND dialog, WPARAM wparam) {
+    switch (LOWORD(wparam)) {
+        case IDOK:
+            return on_ok(dialog);
+        case IDCANCEL:
+            return on_cancel(dialog);
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK settings_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return on_init_dialog(dialog);
+        case WM_COMMAND:
+            return on_command(dialog, wparam);
+        default:
+            return FALSE;
+    }
+}
