@@ -1060,9 +1060,11 @@ bool second_program() {
     for (int i = 0; i < BOARD_CELLS && !black_square; i++) {
         black_square = black_moves[i] == MARK ? i : 0;
     }
-    send_click(game.main_window, square_centre(black_square % BOARD_WIDTH),
-               square_centre(black_square / BOARD_WIDTH));
-    if (!check_nothing_happens(board, SETTLE_MS,
+    bool handled = send_click(game.main_window, square_centre(black_square % BOARD_WIDTH),
+                              square_centre(black_square / BOARD_WIDTH));
+    if (!check(handled, "人間, 白, 先手: the program handles a click on a move of black's",
+               "the click handled", "not handled in time") ||
+        !check_nothing_happens(board, SETTLE_MS,
                                "人間, 白, 先手: a click on a move of black's plays nothing") ||
         !play_two_person_moves(WHITE, wipe_out, length, "人間, 白, 先手") ||
         !check_all_clicks_ignored("after the wipe-out")) {
