@@ -665,6 +665,7 @@ const char* class_of_number(uint32_t atom) {
 }
 
 constexpr uint32_t DS_SETFONT = 0x40;
+constexpr uint32_t WS_TABSTOP = 0x00010000;
 
 template <int N>
 void check_dialog(const ExpectedDialog& expected, const ExpectedControl (&controls)[N]) {
@@ -761,9 +762,11 @@ void check_dialog(const ExpectedDialog& expected, const ExpectedControl (&contro
             fail(what, detail);
         }
         if (control_style != e.style || extended_style != 0) {
+            // The usual cause: a shorthand statement that adds a tab stop.
+            bool tab_stop_added = (control_style ^ e.style) == WS_TABSTOP;
             std::snprintf(detail, sizeof detail,
-                          "style 0x%08X extended 0x%08X, expected 0x%08X and 0", control_style,
-                          extended_style, e.style);
+                          "style 0x%08X extended 0x%08X, expected 0x%08X and 0%s", control_style,
+                          extended_style, e.style, tab_stop_added ? " (WS_TABSTOP added)" : "");
             fail(what, detail);
         }
     }
