@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-constexpr int8_t NO_GAME = 0;          // value of turn while no game runs
-constexpr int8_t NO_COMPUTER = 100;    // computer_colour of a two-person game
+constexpr int8_t NO_GAME = 0;        // value of turn while no game runs
+constexpr int8_t NO_COMPUTER = 100;  // computer_colour of a two-person game
 constexpr unsigned TIMER_COMPUTER = 100;
 constexpr unsigned COMPUTER_DELAY_MS = 700;
 

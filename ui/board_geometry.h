@@ -9,9 +9,13 @@ constexpr int GRID_LINE_WIDTH = 3;
 constexpr int GRID_LINE_COUNT = 9;
 
 // Left (or top) edge of the disc box of column (or row) 1-8.
-inline int disc_box_origin(int line) { return SQUARE_PITCH * line; }
+inline int disc_box_origin(int line) {
+    return SQUARE_PITCH * line;
+}
 // Coordinate of grid line k, k = 0 ... 8.
-inline int grid_line_position(int k) { return GRID_ORIGIN + SQUARE_PITCH * k; }
+inline int grid_line_position(int k) {
+    return GRID_ORIGIN + SQUARE_PITCH * k;
+}
 
 // The square under client point (x, y): true with its column and row, or false for none.
 bool square_at_point(unsigned x, unsigned y, int* column, int* row);
