@@ -10,6 +10,7 @@
 #include "cpu/computer_player.h"
 #include "rules/board.h"
 #include "tools/perft.h"
+#include "tools/position_text.h"
 
 static CorpusPosition corpus[MAX_CORPUS_POSITIONS];
 static int corpus_size = 0;
@@ -74,10 +75,7 @@ static const uint64_t PERFT_START[] = {1, 4, 12, 56, 244, 1396, 8200, 55092, 390
 static void bm_perft(benchmark::State& state) {
     int depth = static_cast<int>(state.range(0));
     Board start;
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        start[i] = EDGE;
-    }
-    reset_board(start);
+    load_start_position(start);
     uint64_t leaves = 0;
     for (auto _ : state) {
         leaves = perft(start, BLACK, depth);

@@ -26,6 +26,13 @@ inline int square_index(int column, int row) {
     return row * BOARD_WIDTH + column;
 }
 
+// True for the 64 playable squares, false for the ring.
+inline bool is_playable_square(int index) {
+    int row = index / BOARD_WIDTH;
+    int column = index % BOARD_WIDTH;
+    return row >= FIRST_LINE && row <= LAST_LINE && column >= FIRST_LINE && column <= LAST_LINE;
+}
+
 // The eight index steps, in the order every rule walk tries them.
 constexpr int DIRECTION_COUNT = 8;
 constexpr int DIRECTIONS[DIRECTION_COUNT] = {

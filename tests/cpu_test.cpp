@@ -522,9 +522,7 @@ TEST_P(MidgameMove, LeavesTheChosenMoveAndNoMarkOrScore) {
     int chosen = square_index(last_move_report.best.column, last_move_report.best.row);
     EXPECT_EQ(std::memcmp(snapshot_board, entry.marked, sizeof(Board)), 0);
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        bool playable = i / BOARD_WIDTH >= FIRST_LINE && i / BOARD_WIDTH <= LAST_LINE &&
-                        i % BOARD_WIDTH >= FIRST_LINE && i % BOARD_WIDTH <= LAST_LINE;
-        if (playable) {
+        if (is_playable_square(i)) {
             EXPECT_TRUE(holds_piece_or_empty(board[i])) << "cell " << i << " holds " << +board[i];
         } else {
             EXPECT_EQ(board[i], EDGE);

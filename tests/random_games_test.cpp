@@ -59,12 +59,6 @@ void fail(const std::string& what) {
     }
 }
 
-bool is_playable(int i) {
-    const int row = i / BOARD_WIDTH;
-    const int column = i % BOARD_WIDTH;
-    return row >= FIRST_LINE && row <= LAST_LINE && column >= FIRST_LINE && column <= LAST_LINE;
-}
-
 // Follows the double's record: games starting and ending, messages, the disc total.
 void scan_events() {
     if (double_events_dropped() != 0) {
@@ -125,7 +119,7 @@ void check_state() {
     scan_events();
     for (int i = 0; i < BOARD_CELLS; ++i) {
         const int cell = board[i];
-        if (!is_playable(i)) {
+        if (!is_playable_square(i)) {
             if (cell != EDGE) {
                 fail("ring cell " + std::to_string(i) + " holds " + std::to_string(cell));
             }

@@ -32,15 +32,9 @@ std::vector<int> marked_squares(const Board b) {
     return marked;
 }
 
-bool on_ring(int i) {
-    int row = i / BOARD_WIDTH;
-    int column = i % BOARD_WIDTH;
-    return row < FIRST_LINE || row > LAST_LINE || column < FIRST_LINE || column > LAST_LINE;
-}
-
 void expect_ring_intact(const Board b) {
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (on_ring(i)) {
+        if (!is_playable_square(i)) {
             EXPECT_EQ(b[i], EDGE) << "ring cell " << i;
         }
     }

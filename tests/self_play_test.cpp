@@ -61,15 +61,9 @@ void PrintTo(const GameStart& c, std::ostream* os) {
     *os << c.name;
 }
 
-bool on_ring(int i) {
-    int row = i / BOARD_WIDTH;
-    int column = i % BOARD_WIDTH;
-    return row < FIRST_LINE || row > LAST_LINE || column < FIRST_LINE || column > LAST_LINE;
-}
-
 void expect_ring_intact(const Board b, const char* which) {
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (on_ring(i)) {
+        if (!is_playable_square(i)) {
             ASSERT_EQ(b[i], EDGE) << which << " ring cell " << i;
         }
     }
@@ -107,7 +101,7 @@ void play_checked_move(int colour, int move_number) {
     expect_ring_intact(snapshot_board, "snapshot_board");
     expect_ring_intact(trial_board, "trial_board");
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (!on_ring(i)) {
+        if (is_playable_square(i)) {
             ASSERT_TRUE(board[i] == EMPTY || board[i] == BLACK || board[i] == WHITE)
                 << "cell " << i << " holds " << +board[i];
         }
@@ -136,7 +130,7 @@ void play_checked_move(int colour, int move_number) {
     const DiscCount after = count_discs(board);
     int empty = 0;
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        empty += !on_ring(i) && board[i] == EMPTY;
+        empty += is_playable_square(i) && board[i] == EMPTY;
     }
     EXPECT_EQ(after.black + after.white + empty, PLAYABLE_SQUARES);
     EXPECT_EQ(after.black + after.white, before.black + before.white + 1);

@@ -21,12 +21,6 @@
 constexpr uint8_t WHITE_BIT = 0x01;
 constexpr uint8_t MARK_FIRST_BIT = 0x02;
 
-static bool on_ring(int i) {
-    int row = i / BOARD_WIDTH;
-    int column = i % BOARD_WIDTH;
-    return row < FIRST_LINE || row > LAST_LINE || column < FIRST_LINE || column > LAST_LINE;
-}
-
 static void fail(const char* what, int index) {
     std::fprintf(stderr, "computer_play fuzz: %s (cell %d)\n", what, index);
     std::abort();
@@ -34,7 +28,7 @@ static void fail(const char* what, int index) {
 
 static void check_ring(const Board b, const char* name) {
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (on_ring(i) && b[i] != EDGE) {
+        if (!is_playable_square(i) && b[i] != EDGE) {
             fail(name, i);
         }
     }
@@ -48,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Board input;
     size_t next = 1;
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (on_ring(i)) {
+        if (!is_playable_square(i)) {
             input[i] = EDGE;
         } else {
             input[i] = next < size ? static_cast<int8_t>(data[next]) : EMPTY;
@@ -62,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int empty_or_marked = 0;
     bool any_mark = false;
     for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (!on_ring(i)) {
+        if (!!is_playable_square(i)) {
             empty_or_marked += input[i] == EMPTY || input[i] == MARK;
             any_mark = any_mark || input[i] == MARK;
         }
