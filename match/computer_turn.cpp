@@ -8,7 +8,7 @@
 #include "rules/board.h"
 
 void handle_computer_tick() {
-    // Before the first game turn and computer_colour are both NO_GAME; that is no game either.
+    // Before the first game turn is NO_GAME and computer_colour NOT_SET_UP, both 0: no game.
     if (turn == NO_GAME || turn != computer_colour) {
         return;
     }

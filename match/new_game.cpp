@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int CORNER_CHOICES = 4;
 constexpr int NO_CHOICE = 0;
 
 }  // namespace
@@ -23,7 +22,6 @@ void apply_settings(const SettingsButtons& buttons) {
     if (!buttons.handicap) {
         return;
     }
-    reset_board(board);
     int side = NO_CHOICE;
     if (buttons.handicap_black) {
         side = BLACK;
@@ -47,7 +45,8 @@ void handle_new_game() {
     run_settings_dialog();
     redraw_board();
     mark_legal_moves(board, turn);
-    // Handled at once by handle_click(0, 0): outside the board, so it only re-marks on a
-    // human's turn and starts the computer's wait on the computer's turn.
-    send_click_at_origin();
+    // A click at (0, 0), handled at once as the window system would hand it over: outside the
+    // board, so it only re-marks on a human's turn and starts the computer's wait on the
+    // computer's turn.
+    handle_click(0, 0);
 }

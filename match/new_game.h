@@ -1,17 +1,18 @@
 // The new-game command: the settings dialog and what its choices start.
 #pragma once
 
-// Which buttons of the settings dialog are checked when OK is pressed.
+constexpr int CORNER_CHOICES = 4;  // "一つ" ... "四つ"
+
+// Which buttons of the settings dialog are checked when OK is pressed. OK asks only these: "人間"
+// is "CPU" not checked, "白" under "色" is "黒" not checked, and "先手" is "後手" not checked.
 struct SettingsButtons {
     bool vs_cpu;        // "CPU"
-    bool vs_human;      // "人間"
     bool colour_black;  // "黒" under "色"
-    bool colour_white;  // "白" under "色"
     bool second;        // "後手"
     bool handicap;      // "ハンデをつける"
     bool handicap_black;
     bool handicap_white;
-    bool corners[4];  // "一つ" ... "四つ"
+    bool corners[CORNER_CHOICES];
 };
 
 // What OK does: sets turn and computer_colour, resets board and places handicap corners.

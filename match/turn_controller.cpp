@@ -8,10 +8,10 @@
 
 #include "match/window_services.h"
 #include "rules/board.h"
-#include "ui/board_geometry.h"
+#include "view/board_geometry.h"
 
 int8_t turn = NO_GAME;
-int8_t computer_colour = NO_GAME;
+int8_t computer_colour = NOT_SET_UP;
 
 namespace {
 

@@ -1,18 +1,18 @@
-// What match control needs from the window system, in the game's own terms. The Windows
-// program implements these with real Win32 calls; the tests link a recording double.
+// What match control needs from the window system, in the game's own terms. Each front end
+// implements these with its toolkit's calls; the tests link a recording double.
 #pragma once
 
-// A modal message box owned by the main window, title "確認", OK only, no icon. Returns
-// when the box is closed. The text is UTF-8.
+// Shows a game message and returns when the player has closed it: modal over the main window,
+// title "確認", one OK button, no icon. The text is UTF-8. The computer's timer keeps ticking
+// while the message is open, and its ticks are handled inside this call.
 void show_game_message(const char* text);
-// SetTimer for TIMER_COMPUTER: starting it while it runs restarts the 700 ms wait.
+// Starts the computer's timer: handle_computer_tick runs every COMPUTER_DELAY_MS. Starting it
+// while it runs restarts the wait, so the next tick comes a full delay after the latest start.
 void start_computer_timer();
-// KillTimer for TIMER_COMPUTER.
+// Stops the computer's timer.
 void stop_computer_timer();
-// Draws board's discs into the back buffer, then invalidates the whole client area without
-// erasing it.
+// Redraws every square of board in the board picture and has the window show the new picture.
 void redraw_board();
-// Runs the settings dialog modally; returns when it is closed by OK or Cancel.
+// Runs the settings dialog modally and returns when it is closed by OK or Cancel; OK calls
+// apply_settings with the buttons the player checked.
 void run_settings_dialog();
-// Sends the main window a left-button-down at (0, 0) and returns after it was handled.
-void send_click_at_origin();

@@ -18,7 +18,7 @@
 #include "match/turn_controller.h"
 #include "rules/board.h"
 #include "tests/window_services_double.h"
-#include "ui/board_geometry.h"
+#include "view/board_geometry.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SORAKUSU_ASAN 1
@@ -199,9 +199,7 @@ SettingsButtons settings(bool vs_cpu, bool black, bool second, int handicap_colo
                          int corners = 0) {
     SettingsButtons b = {};
     b.vs_cpu = vs_cpu;
-    b.vs_human = !vs_cpu;
     b.colour_black = black;
-    b.colour_white = !black;
     b.second = second;
     b.handicap = handicap_colour != 0;
     b.handicap_black = handicap_colour == BLACK;
@@ -269,7 +267,7 @@ TEST(NoAllocation, WholeGamesThroughMatchControl) {
     for (const GameCase& c : cases) {
         reset_board(board);
         turn = NO_GAME;
-        computer_colour = NO_GAME;
+        computer_colour = NOT_SET_UP;
         double_reset();
         double_set_message_box_open_ms(c.box_open_ms);
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/board_geometry.h"
+#include "view/board_geometry.h"
 
 namespace {
 

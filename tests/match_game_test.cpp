@@ -170,8 +170,6 @@ TEST_F(MatchTest, TwoPeopleToTheEnd) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         double_reset();
         SettingsButtons buttons = {};
-        buttons.vs_human = true;
-        buttons.colour_white = true;
         buttons.second = true;  // 人間, 白, 後手: black moves first
         double_set_dialog_ok(buttons);
         handle_new_game();

@@ -25,9 +25,7 @@ constexpr int NO_COUNT = 0;
 SettingsButtons choose(bool vs_cpu, int colour, bool second) {
     SettingsButtons buttons = {};
     buttons.vs_cpu = vs_cpu;
-    buttons.vs_human = !vs_cpu;
     buttons.colour_black = colour == BLACK;
-    buttons.colour_white = colour == WHITE;
     buttons.second = second;
     return buttons;
 }
@@ -190,13 +188,13 @@ const NewGameCase NEW_GAME_CASES[] = {
     // name
     //  buttons                      afterwards         turn   computer     record
     {"defaults: the person moves first with black",
-     DEFAULTS,                     START_BLACK_MARKS, BLACK, WHITE,       {"dialog", "dialog OK", "redraw", "click (0, 0)"}},
+     DEFAULTS,                     START_BLACK_MARKS, BLACK, WHITE,       {"dialog", "dialog OK", "redraw"}},
     {"CPU 黒 後手: the computer moves first",
-     choose(CPU, BLACK, SECOND),   START_WHITE_MARKS, WHITE, WHITE,       {"dialog", "dialog OK", "redraw", "click (0, 0)", "timer start"}},
+     choose(CPU, BLACK, SECOND),   START_WHITE_MARKS, WHITE, WHITE,       {"dialog", "dialog OK", "redraw", "timer start"}},
     {"CPU 白 後手: the computer moves first with black",
-     choose(CPU, WHITE, SECOND),   START_BLACK_MARKS, BLACK, BLACK,       {"dialog", "dialog OK", "redraw", "click (0, 0)", "timer start"}},
+     choose(CPU, WHITE, SECOND),   START_BLACK_MARKS, BLACK, BLACK,       {"dialog", "dialog OK", "redraw", "timer start"}},
     {"人間 白 先手: white moves first",
-     choose(HUMAN, WHITE, FIRST),  START_WHITE_MARKS, WHITE, NO_COMPUTER, {"dialog", "dialog OK", "redraw", "click (0, 0)"}},
+     choose(HUMAN, WHITE, FIRST),  START_WHITE_MARKS, WHITE, NO_COMPUTER, {"dialog", "dialog OK", "redraw"}},
 };
 // clang-format on
 
@@ -254,7 +252,7 @@ TEST_F(MatchTest, CancelBeforeTheFirstGameStartsNothing) {
     handle_new_game();
 
     EXPECT_EQ(recorded(),
-              (std::vector<std::string>{"dialog", "dialog Cancel", "redraw", "click (0, 0)"}));
+              (std::vector<std::string>{"dialog", "dialog Cancel", "redraw"}));
     EXPECT_EQ(board_cells(), picture_cells(START));
     EXPECT_EQ(turn, NO_GAME);
     EXPECT_EQ(computer_colour, NO_GAME);
@@ -278,10 +276,10 @@ struct CancelCase {
 // clang-format off
 const CancelCase CANCEL_CASES[] = {
     // name                                        turn     computer     record
-    {"a person to move",                           BLACK,   WHITE,       {"dialog", "dialog Cancel", "redraw", "click (0, 0)"}},
-    {"two people",                                 BLACK,   NO_COMPUTER, {"dialog", "dialog Cancel", "redraw", "click (0, 0)"}},
-    {"the computer to move: its wait restarts",    BLACK,   BLACK,       {"dialog", "dialog Cancel", "redraw", "click (0, 0)", "timer start"}},
-    {"after a game",                               NO_GAME, WHITE,       {"dialog", "dialog Cancel", "redraw", "click (0, 0)"}},
+    {"a person to move",                           BLACK,   WHITE,       {"dialog", "dialog Cancel", "redraw"}},
+    {"two people",                                 BLACK,   NO_COMPUTER, {"dialog", "dialog Cancel", "redraw"}},
+    {"the computer to move: its wait restarts",    BLACK,   BLACK,       {"dialog", "dialog Cancel", "redraw", "timer start"}},
+    {"after a game",                               NO_GAME, WHITE,       {"dialog", "dialog Cancel", "redraw"}},
 };
 // clang-format on
 

@@ -11,7 +11,7 @@
 #include "match/turn_controller.h"
 #include "rules/board.h"
 #include "tests/window_services_double.h"
-#include "ui/board_geometry.h"
+#include "view/board_geometry.h"
 
 // Eight rows of eight squares, top row first: '.' empty, 'B' black, 'W' white, '*' marked.
 typedef const char* Picture[LAST_LINE];
@@ -78,8 +78,6 @@ inline std::string describe(const ServiceEvent& event) {
             return "dialog OK";
         case EVENT_DIALOG_CANCEL:
             return "dialog Cancel";
-        case EVENT_CLICK_AT_ORIGIN:
-            return "click (0, 0)";
         case EVENT_TICK:
             return "tick";
     }
@@ -115,7 +113,7 @@ struct MatchTest : ::testing::Test {
     void SetUp() override {
         reset_board(board);
         turn = NO_GAME;
-        computer_colour = NO_GAME;
+        computer_colour = NOT_SET_UP;
         double_reset();
     }
 };

@@ -103,7 +103,7 @@ TEST_F(MatchTest, ComputersFirstMoveComesSevenHundredMsAfterTheDialogCloses) {
     double_advance_ms(2000);
 
     EXPECT_EQ(timed_record(),
-              (Record{"0 dialog", "1000 dialog OK", "1000 redraw", "1000 click (0, 0)",
+              (Record{"0 dialog", "1000 dialog OK", "1000 redraw",
                       "1000 timer start", "1700 tick", "1700 redraw", "1700 timer stop"}));
     EXPECT_EQ(turn, BLACK);
     EXPECT_EQ(count_discs(board).white, 4);
@@ -180,8 +180,7 @@ TEST_F(MatchTest, PendingComputerMoveIsPlayedWhileTheSettingsDialogIsOpen) {
 
         EXPECT_EQ(timed_record(),
                   (Record{"0 timer start", "0 dialog", "700 tick", "700 redraw", "700 timer stop",
-                          ok ? "1000 dialog OK" : "1000 dialog Cancel", "1000 redraw",
-                          "1000 click (0, 0)"}));
+                          ok ? "1000 dialog OK" : "1000 dialog Cancel", "1000 redraw"}));
         EXPECT_EQ(double_event(3).black, 4);  // the computer's move was drawn
         if (ok) {
             EXPECT_EQ(board_cells(), picture_cells(START_BLACK_MARKS));

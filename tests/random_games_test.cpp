@@ -17,7 +17,7 @@
 #include "match/turn_controller.h"
 #include "rules/board.h"
 #include "tests/window_services_double.h"
-#include "ui/board_geometry.h"
+#include "view/board_geometry.h"
 
 namespace {
 
@@ -295,9 +295,7 @@ void choose_click(Driver* d, unsigned* x, unsigned* y) {
 SettingsButtons choose_settings(Driver* d) {
     SettingsButtons b = {};
     b.vs_cpu = pick(d, 4) != 0;
-    b.vs_human = !b.vs_cpu;
     b.colour_black = pick(d, 2) != 0;
-    b.colour_white = !b.colour_black;
     b.second = pick(d, 2) != 0;
     b.handicap = pick(d, 3) == 0;
     const int side = pick(d, 3);  // none, black, white
@@ -396,7 +394,7 @@ void start_program() {
     }
     reset_board(board);
     turn = NO_GAME;
-    computer_colour = NO_GAME;
+    computer_colour = NOT_SET_UP;
     double_reset();
     double_set_message_hook(check_in_box);
     double_set_dialog_hook(check_in_dialog);

@@ -88,11 +88,6 @@ void run_settings_dialog() {
     record(dialog_answers_ok ? EVENT_DIALOG_OK : EVENT_DIALOG_CANCEL, nullptr);
 }
 
-void send_click_at_origin() {
-    record(EVENT_CLICK_AT_ORIGIN, nullptr);
-    handle_click(0, 0);
-}
-
 // Control of the double.
 
 void double_reset() {

@@ -20,7 +20,6 @@ enum ServiceEventKind : int {
     EVENT_DIALOG_OPEN,      // run_settings_dialog: the dialog opens
     EVENT_DIALOG_OK,        // ... and is closed with OK (after apply_settings)
     EVENT_DIALOG_CANCEL,    // ... or with Cancel
-    EVENT_CLICK_AT_ORIGIN,  // send_click_at_origin, recorded before handle_click(0, 0) runs
     EVENT_TICK,             // the clock delivers a tick, recorded before handle_computer_tick
 };
 

@@ -1,4 +1,4 @@
-// Writes the program's icon, res/sorakusu.ico: one 32 x 32 image in 16 colours with a
+// Writes the program's icon, win32/sorakusu.ico: one 32 x 32 image in 16 colours with a
 // transparency mask, a black disc in the upper right and a white disc in front of it in the
 // lower left, both with a grey rim so that they show on light and dark backgrounds alike.
 // The picture is computed, so regenerating it gives the same bytes every time.

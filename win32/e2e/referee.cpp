@@ -1,4 +1,4 @@
-#include "tests/e2e/referee.h"
+#include "win32/e2e/referee.h"
 
 #include <cstring>
 #include <cwchar>

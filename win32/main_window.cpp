@@ -3,9 +3,9 @@
 #include "match/computer_turn.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
-#include "res/resource.h"
-#include "ui/board_view.h"
-#include "ui/win32_program.h"
+#include "win32/resource.h"
+#include "win32/board_view.h"
+#include "win32/win32_program.h"
 
 HINSTANCE program_instance = nullptr;
 HWND main_window = nullptr;
@@ -15,7 +15,6 @@ namespace {
 void on_create(HWND window) {
     main_window = window;
     back_buffer = create_back_buffer(window, &back_buffer_bitmap);
-    draw_grid(back_buffer);
     draw_discs(back_buffer);
 }
 

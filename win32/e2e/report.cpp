@@ -1,10 +1,10 @@
-#include "tests/e2e/report.h"
+#include "win32/e2e/report.h"
 
 #include <cstdio>
 #include <cwchar>
 
-#include "tests/e2e/board_picture.h"
-#include "tests/e2e/game_access.h"
+#include "win32/e2e/board_picture.h"
+#include "win32/e2e/game_access.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "match/new_game.h"
-#include "res/resource.h"
-#include "ui/win32_program.h"
+#include "win32/resource.h"
+#include "win32/win32_program.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ INT_PTR on_init_dialog(HWND dialog) {
 INT_PTR on_ok(HWND dialog) {
     SettingsButtons buttons = {};
     buttons.vs_cpu = is_checked(dialog, IDC_VS_CPU);
-    buttons.vs_human = is_checked(dialog, IDC_VS_HUMAN);
     buttons.colour_black = is_checked(dialog, IDC_COLOUR_BLACK);
-    buttons.colour_white = is_checked(dialog, IDC_COLOUR_WHITE);
     buttons.second = is_checked(dialog, IDC_SECOND);
     buttons.handicap = is_checked(dialog, IDC_HANDICAP);
     buttons.handicap_black = is_checked(dialog, IDC_HANDICAP_BLACK);

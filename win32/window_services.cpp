@@ -3,8 +3,8 @@
 #include "match/window_services.h"
 
 #include "match/turn_controller.h"
-#include "ui/board_view.h"
-#include "ui/win32_program.h"
+#include "win32/board_view.h"
+#include "win32/win32_program.h"
 
 namespace {
 
@@ -43,6 +43,3 @@ void run_settings_dialog() {
     DialogBoxParamW(program_instance, L"IDD_START", main_window, settings_dialog_proc, 0);
 }
 
-void send_click_at_origin() {
-    SendMessageW(main_window, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-}

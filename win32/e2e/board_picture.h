@@ -3,7 +3,7 @@
 #pragma once
 
 #include "rules/board.h"
-#include "tests/e2e/game_access.h"
+#include "win32/e2e/game_access.h"
 
 constexpr uint32_t GREEN_PIXEL = 0x008000;  // RGB(0, 128, 0)
 constexpr uint32_t BLACK_PIXEL = 0x000000;

@@ -1,6 +1,6 @@
 // The program's entry: registers the window class, creates the main window and runs the
 // message loop until the window is destroyed.
-#include "ui/win32_program.h"
+#include "win32/win32_program.h"
 
 namespace {
 constexpr int MAIN_WINDOW_WIDTH = 540;

@@ -12,5 +12,5 @@ extern HWND main_window;
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // The About box "IDD_OPTION": closes only through its OK button.
 INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-// The settings dialog "IDD_START" (match/settings_dialog.cpp).
+// The settings dialog "IDD_START" (settings_dialog.cpp).
 INT_PTR CALLBACK settings_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,9 +1,9 @@
-#include "tests/e2e/board_picture.h"
+#include "win32/e2e/board_picture.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "ui/board_geometry.h"
+#include "view/board_geometry.h"
 
 namespace {
 

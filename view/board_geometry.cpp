@@ -1,7 +1,7 @@
 // The square under a client-area point. Each band starts one pixel right of (below) a grid
 // line and ends on the next one, so a point on a grid line belongs to the square to its left
 // (above it); the first grid line and the two pixels after it lie outside the board.
-#include "ui/board_geometry.h"
+#include "view/board_geometry.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/game_access.h"
+#include "win32/e2e/game_access.h"
 
 #include <cstdio>
 #include <cwchar>

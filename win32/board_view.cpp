@@ -1,0 +1,106 @@
+#include "win32/board_view.h"
+
+#include "rules/board.h"
+#include "view/board_picture.h"
+
+HDC back_buffer = nullptr;
+HBITMAP back_buffer_bitmap = nullptr;
+
+namespace {
+
+constexpr int THIN_PEN_WIDTH = 1;
+
+// The portable colours are 0xRRGGBB; a COLORREF holds them the other way round.
+COLORREF to_colorref(uint32_t rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// Pens and brushes created here are deleted before returning.
+void fill_ground(HDC dc, int width, int height, uint32_t colour) {
+    HBRUSH brush = CreateSolidBrush(to_colorref(colour));
+    HGDIOBJ previous_brush = SelectObject(dc, brush);
+    PatBlt(dc, 0, 0, width, height, PATCOPY);
+    SelectObject(dc, previous_brush);
+    DeleteObject(brush);
+}
+
+void draw_line(HDC dc, const Shape& line) {
+    HPEN pen = CreatePen(PS_SOLID, GRID_LINE_WIDTH, to_colorref(line.fill));
+    HGDIOBJ previous_pen = SelectObject(dc, pen);
+    MoveToEx(dc, line.left, line.top, nullptr);
+    LineTo(dc, line.right, line.bottom);
+    SelectObject(dc, previous_pen);
+    DeleteObject(pen);
+}
+
+void draw_disc(HDC dc, const Shape& disc) {
+    HPEN pen = CreatePen(PS_SOLID, THIN_PEN_WIDTH, to_colorref(disc.outline));
+    HBRUSH brush = CreateSolidBrush(to_colorref(disc.fill));
+    HGDIOBJ previous_pen = SelectObject(dc, pen);
+    HGDIOBJ previous_brush = SelectObject(dc, brush);
+    Ellipse(dc, disc.left, disc.top, disc.right, disc.bottom);
+    SelectObject(dc, previous_pen);
+    SelectObject(dc, previous_brush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+void paint_shapes(HDC dc, int width, int height, const Shape* shapes, int count) {
+    for (int i = 0; i < count; ++i) {
+        switch (shapes[i].kind) {
+            case SHAPE_GROUND:
+                fill_ground(dc, width, height, shapes[i].fill);
+                break;
+            case SHAPE_LINE:
+                draw_line(dc, shapes[i]);
+                break;
+            case SHAPE_DISC:
+                draw_disc(dc, shapes[i]);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+HDC create_back_buffer(HWND window, HBITMAP* bitmap) {
+    // As large as the desktop, so that it covers any client area the window can get.
+    RECT desktop;
+    GetWindowRect(GetDesktopWindow(), &desktop);
+
+    HDC window_dc = GetDC(window);
+    HDC memory_dc = CreateCompatibleDC(window_dc);
+    *bitmap = CreateCompatibleBitmap(window_dc, desktop.right, desktop.bottom);
+    SelectObject(memory_dc, *bitmap);
+    ReleaseDC(window, window_dc);
+
+    Shape frame[FRAME_SHAPE_COUNT];
+    const int count = describe_board_frame(frame);
+    paint_shapes(memory_dc, desktop.right, desktop.bottom, frame, count);
+    return memory_dc;
+}
+
+void draw_discs(HDC dc) {
+    Shape discs[PLAYABLE_SQUARES];
+    const int count = describe_discs(board, discs);
+    // Discs never fill the ground, so the surface's size does not matter here.
+    paint_shapes(dc, 0, 0, discs, count);
+}
+
+void paint_from_back_buffer(HWND window) {
+    PAINTSTRUCT paint;
+    HDC window_dc = BeginPaint(window, &paint);
+    const RECT& area = paint.rcPaint;
+    BitBlt(window_dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+           back_buffer, area.left, area.top, SRCCOPY);
+    EndPaint(window, &paint);
+}
+
+void release_back_buffer() {
+    DeleteDC(back_buffer);
+    DeleteObject(back_buffer_bitmap);
+    back_buffer = nullptr;
+    back_buffer_bitmap = nullptr;
+}
