@@ -251,8 +251,7 @@ TEST_F(MatchTest, CancelBeforeTheFirstGameStartsNothing) {
 
     handle_new_game();
 
-    EXPECT_EQ(recorded(),
-              (std::vector<std::string>{"dialog", "dialog Cancel", "redraw"}));
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"dialog", "dialog Cancel", "redraw"}));
     EXPECT_EQ(board_cells(), picture_cells(START));
     EXPECT_EQ(turn, NO_GAME);
     EXPECT_EQ(computer_colour, NO_GAME);

@@ -103,8 +103,8 @@ TEST_F(MatchTest, ComputersFirstMoveComesSevenHundredMsAfterTheDialogCloses) {
     double_advance_ms(2000);
 
     EXPECT_EQ(timed_record(),
-              (Record{"0 dialog", "1000 dialog OK", "1000 redraw",
-                      "1000 timer start", "1700 tick", "1700 redraw", "1700 timer stop"}));
+              (Record{"0 dialog", "1000 dialog OK", "1000 redraw", "1000 timer start", "1700 tick",
+                      "1700 redraw", "1700 timer stop"}));
     EXPECT_EQ(turn, BLACK);
     EXPECT_EQ(count_discs(board).white, 4);
 }

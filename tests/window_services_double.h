@@ -12,15 +12,15 @@
 #include "match/new_game.h"
 
 enum ServiceEventKind : int {
-    EVENT_MESSAGE_OPEN,     // show_game_message: the box opens (text holds its text)
-    EVENT_MESSAGE_CLOSE,    // ... and closes again
-    EVENT_TIMER_START,      // start_computer_timer
-    EVENT_TIMER_STOP,       // stop_computer_timer
-    EVENT_REDRAW,           // redraw_board
-    EVENT_DIALOG_OPEN,      // run_settings_dialog: the dialog opens
-    EVENT_DIALOG_OK,        // ... and is closed with OK (after apply_settings)
-    EVENT_DIALOG_CANCEL,    // ... or with Cancel
-    EVENT_TICK,             // the clock delivers a tick, recorded before handle_computer_tick
+    EVENT_MESSAGE_OPEN,   // show_game_message: the box opens (text holds its text)
+    EVENT_MESSAGE_CLOSE,  // ... and closes again
+    EVENT_TIMER_START,    // start_computer_timer
+    EVENT_TIMER_STOP,     // stop_computer_timer
+    EVENT_REDRAW,         // redraw_board
+    EVENT_DIALOG_OPEN,    // run_settings_dialog: the dialog opens
+    EVENT_DIALOG_OK,      // ... and is closed with OK (after apply_settings)
+    EVENT_DIALOG_CANCEL,  // ... or with Cancel
+    EVENT_TICK,           // the clock delivers a tick, recorded before handle_computer_tick
 };
 
 constexpr int EVENT_TEXT_SIZE = 96;

@@ -3,8 +3,8 @@
 #include "match/computer_turn.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
-#include "win32/resource.h"
 #include "win32/board_view.h"
+#include "win32/resource.h"
 #include "win32/win32_program.h"
 
 HINSTANCE program_instance = nullptr;

@@ -42,4 +42,3 @@ void redraw_board() {
 void run_settings_dialog() {
     DialogBoxParamW(program_instance, L"IDD_START", main_window, settings_dialog_proc, 0);
 }
-

@@ -14,11 +14,11 @@
 
 #include "cpu/computer_player.h"
 #include "rules/board.h"
+#include "view/board_geometry.h"
 #include "win32/e2e/board_picture.h"
 #include "win32/e2e/game_access.h"
 #include "win32/e2e/referee.h"
 #include "win32/e2e/report.h"
-#include "view/board_geometry.h"
 
 namespace {
 
