@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "rules/board.h"
 #include "view/board_geometry.h"
+#include "view/board_picture.h"
 
 namespace {
 
@@ -82,6 +86,59 @@ TEST(SquareAtPoint, BandsCoverTheBoardWithoutGaps) {
         if (found) {
             EXPECT_EQ(column, expected);
             EXPECT_EQ(row, expected);
+        }
+    }
+}
+
+// The frame: the ground first, then the nine horizontal lines from the top, then the nine
+// vertical ones from the left, each spanning the first to the last grid line.
+TEST(BoardPicture, FrameIsTheGroundThenTheHorizontalThenTheVerticalLines) {
+    Shape shapes[FRAME_SHAPE_COUNT];
+    ASSERT_EQ(describe_board_frame(shapes), FRAME_SHAPE_COUNT);
+    EXPECT_EQ(shapes[0].kind, SHAPE_GROUND);
+    EXPECT_EQ(shapes[0].fill, 0x008000u);
+    for (int k = 0; k < 9; ++k) {
+        const Shape& across = shapes[1 + k];
+        const Shape& down = shapes[10 + k];
+        const int at = 50 + 53 * k;
+        EXPECT_EQ(across.kind, SHAPE_LINE);
+        EXPECT_EQ(down.kind, SHAPE_LINE);
+        EXPECT_EQ(across.fill, 0x000000u);
+        EXPECT_EQ(down.fill, 0x000000u);
+        EXPECT_EQ((std::vector<int>{across.left, across.top, across.right, across.bottom}),
+                  (std::vector<int>{50, at, 474, at}));
+        EXPECT_EQ((std::vector<int>{down.left, down.top, down.right, down.bottom}),
+                  (std::vector<int>{at, 50, at, 474}));
+    }
+}
+
+// Column by column; a disc or a green circle in each box; nothing on a marked square.
+TEST(BoardPicture, DiscsFollowTheBoardAndMarksAreNotDrawn) {
+    Board b;
+    reset_board(b);
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        b[i] = is_playable_square(i) ? b[i] : EDGE;
+    }
+    mark_legal_moves(b, BLACK);  // 34, 43, 56 and 65
+    Shape shapes[PLAYABLE_SQUARES];
+    ASSERT_EQ(describe_discs(b, shapes), PLAYABLE_SQUARES - 4);
+    int next = 0;
+    for (int column = 1; column <= 8; ++column) {
+        for (int row = 1; row <= 8; ++row) {
+            const int8_t cell = b[square_index(column, row)];
+            if (cell == MARK) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "column " << column << ", row " << row);
+            const Shape& disc = shapes[next++];
+            const uint32_t colour = cell == BLACK   ? 0x000000u
+                                    : cell == WHITE ? 0xFFFFFFu
+                                                    : 0x008000u;
+            EXPECT_EQ(disc.kind, SHAPE_DISC);
+            EXPECT_EQ(disc.fill, colour);
+            EXPECT_EQ(disc.outline, colour);
+            EXPECT_EQ((std::vector<int>{disc.left, disc.top, disc.right, disc.bottom}),
+                      (std::vector<int>{53 * column, 53 * row, 53 * column + 48, 53 * row + 48}));
         }
     }
 }

@@ -1,0 +1,99 @@
+// Keyboard play: the cursor's moves and edges, Space/Enter taking exactly the path of a click,
+// and the cursor's outline lying in the gap between a disc and the grid.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/board_cursor.h"
+#include "match/turn_controller.h"
+#include "rules/board.h"
+#include "tests/match_test_support.h"
+#include "view/board_geometry.h"
+
+namespace {
+
+struct CursorTest : MatchTest {
+    void SetUp() override {
+        MatchTest::SetUp();
+        cursor_column = FIRST_LINE;
+        cursor_row = FIRST_LINE;
+        cursor_shown = false;
+    }
+};
+
+void press(int key, int times) {
+    for (int i = 0; i < times; ++i) {
+        handle_cursor_key(key);
+    }
+}
+
+TEST_F(CursorTest, ArrowsMoveOverEverySquareAndStopAtTheEdges) {
+    press(CURSOR_LEFT, 3);
+    press(CURSOR_UP, 3);
+    EXPECT_EQ(cursor_column, 1);
+    EXPECT_EQ(cursor_row, 1);
+    press(CURSOR_RIGHT, 10);
+    EXPECT_EQ(cursor_column, 8);
+    EXPECT_EQ(cursor_row, 1);
+    press(CURSOR_DOWN, 10);
+    EXPECT_EQ(cursor_column, 8);
+    EXPECT_EQ(cursor_row, 8);
+    press(CURSOR_LEFT, 2);
+    press(CURSOR_UP, 4);
+    EXPECT_EQ(cursor_column, 6);
+    EXPECT_EQ(cursor_row, 4);
+}
+
+TEST_F(CursorTest, TheFirstKeyShowsTheCursorAndAKeyAtAnEdgeChangesNothing) {
+    EXPECT_FALSE(cursor_shown);
+    EXPECT_TRUE(handle_cursor_key(CURSOR_LEFT));  // nowhere to go, but now shown
+    EXPECT_TRUE(cursor_shown);
+    EXPECT_FALSE(handle_cursor_key(CURSOR_LEFT));
+    EXPECT_FALSE(handle_cursor_key(CURSOR_UP));
+    EXPECT_TRUE(handle_cursor_key(CURSOR_RIGHT));
+}
+
+TEST_F(CursorTest, PlayTakesThePathOfAClickOnTheCursorsSquare) {
+    // Black to move against the computer; d3 (column 4, row 3) is legal, a1 is not.
+    turn = BLACK;
+    computer_colour = WHITE;
+    handle_cursor_key(CURSOR_PLAY);  // a1: ignored silently, as a click there is
+    EXPECT_EQ(turn, BLACK);
+    EXPECT_TRUE(recorded().empty());
+
+    press(CURSOR_RIGHT, 3);
+    press(CURSOR_DOWN, 2);
+    handle_cursor_key(CURSOR_PLAY);
+    EXPECT_EQ(board[square_index(4, 3)], BLACK);
+    EXPECT_EQ(board[square_index(4, 4)], BLACK);
+    EXPECT_EQ(turn, WHITE);
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"redraw", "timer start"}));
+}
+
+TEST_F(CursorTest, PlayOnTheComputersTurnRestartsItsWaitAsAClickDoes) {
+    turn = WHITE;
+    computer_colour = WHITE;
+    handle_cursor_key(CURSOR_PLAY);
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"timer start"}));
+}
+
+TEST_F(CursorTest, TheOutlineLiesBetweenTheDiscBoxAndTheGridLines) {
+    for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+        for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+            cursor_column = column;
+            cursor_row = row;
+            const CursorBox box = cursor_box();
+            // One pixel outside the disc box on every side ...
+            EXPECT_EQ(box.left, disc_box_origin(column) - 1);
+            EXPECT_EQ(box.top, disc_box_origin(row) - 1);
+            EXPECT_EQ(box.right - 1, disc_box_origin(column) + DISC_DIAMETER);
+            EXPECT_EQ(box.bottom - 1, disc_box_origin(row) + DISC_DIAMETER);
+            // ... and one pixel inside the grid lines around the square.
+            EXPECT_EQ(box.left - 1, grid_line_position(column - 1) + GRID_LINE_WIDTH / 2);
+            EXPECT_EQ(box.right, grid_line_position(column) - GRID_LINE_WIDTH / 2);
+        }
+    }
+}
+
+}  // namespace
