@@ -18,7 +18,6 @@ constexpr int LINE_BUFFER_SIZE = 1024;
 constexpr int MAX_ARGUMENT_PIECES = 256;
 constexpr int MAX_ARGUMENT_POSITIONS = MAX_ARGUMENT_PIECES / 2;
 constexpr int DECIMAL_BASE = 10;
-constexpr int QUOTE_LIMIT = 20;
 
 struct Position {
     Board squares;
@@ -70,15 +69,7 @@ bool collect_pieces(int count, const char* const* args, TextSpan* pieces, int* p
 
 bool parse_pair(TextSpan squares, const TextSpan* colour, Position* position,
                 TextProblem* problem) {
-    if (!parse_squares(squares, position->squares, problem)) {
-        return false;
-    }
-    if (colour == nullptr) {
-        std::snprintf(problem->text, sizeof problem->text,
-                      "missing colour to move after the position (X, * or O)");
-        return false;
-    }
-    return parse_colour(*colour, &position->colour, problem);
+    return parse_squares_and_colour(squares, colour, position->squares, &position->colour, problem);
 }
 
 int choose_from_arguments(const TextSpan* pieces, int piece_count, FILE* out, FILE* err) {
@@ -159,10 +150,8 @@ int run_perft(const TextSpan* pieces, int piece_count, FILE* out, FILE* err) {
     }
     int depth = 0;
     if (!parse_depth(pieces[0], &depth)) {
-        int shown =
-            pieces[0].length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(pieces[0].length);
         std::snprintf(problem, sizeof problem, "the depth '%.*s' is not a number from 0 to %d",
-                      shown, pieces[0].start, PERFT_MAX_DEPTH);
+                      quoted_length(pieces[0]), pieces[0].start, PERFT_MAX_DEPTH);
         return refuse(err, NO_LINE, problem);
     }
     Position position;
@@ -175,10 +164,8 @@ int run_perft(const TextSpan* pieces, int piece_count, FILE* out, FILE* err) {
             return refuse(err, NO_LINE, position_problem.text);
         }
         if (piece_count > 3) {
-            int shown =
-                pieces[3].length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(pieces[3].length);
             std::snprintf(problem, sizeof problem, "unexpected argument '%.*s' after the colour",
-                          shown, pieces[3].start);
+                          quoted_length(pieces[3]), pieces[3].start);
             return refuse(err, NO_LINE, problem);
         }
     }
@@ -210,7 +197,8 @@ int run_engine(int count, const char* const* args, FILE* in, FILE* out, FILE* er
     if (std::strcmp(args[0], "perft") == 0) {
         return run_perft(pieces, piece_count, out, err);
     }
-    std::snprintf(problem, sizeof problem, "unknown command '%.*s'; %s", QUOTE_LIMIT, args[0],
-                  USAGE);
+    TextSpan command = {args[0], std::strlen(args[0])};
+    std::snprintf(problem, sizeof problem, "unknown command '%.*s'; %s", quoted_length(command),
+                  command.start, USAGE);
     return refuse(err, NO_LINE, problem);
 }

@@ -5,9 +5,8 @@
 
 namespace {
 
-// Longest piece of user text quoted back in a problem line.
-constexpr int QUOTE_LIMIT = 20;
 constexpr int NOT_A_SQUARE = -1;
+constexpr int CHARACTER_TEXT_SIZE = 16;  // "'c'" or "byte 0xHH"
 
 bool is_white_space(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -38,6 +37,10 @@ void describe_character(char c, char* out, size_t size) {
 }
 
 }  // namespace
+
+int quoted_length(TextSpan text) {
+    return text.length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(text.length);
+}
 
 int split_at_white_space(const char* text, TextSpan* spans, int max_spans) {
     int count = 0;
@@ -70,7 +73,7 @@ bool parse_squares(TextSpan text, Board b, TextProblem* problem) {
     }
     for (int n = 0; n < POSITION_TEXT_LENGTH; ++n) {
         if (square_code(text.start[n]) == NOT_A_SQUARE) {
-            char what[QUOTE_LIMIT];
+            char what[CHARACTER_TEXT_SIZE];
             describe_character(text.start[n], what, sizeof what);
             std::snprintf(problem->text, sizeof problem->text,
                           "unknown character %s at square %d of the position (row %d, column "
@@ -97,11 +100,24 @@ bool parse_colour(TextSpan text, int* colour, TextProblem* problem) {
         *colour = WHITE;
         return true;
     }
-    int shown = text.length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(text.length);
+    int shown = quoted_length(text);
     std::snprintf(problem->text, sizeof problem->text,
                   "unknown colour '%.*s%s'; the colour to move is X, * or O", shown, text.start,
-                  text.length > QUOTE_LIMIT ? "..." : "");
+                  text.length > static_cast<size_t>(shown) ? "..." : "");
     return false;
+}
+
+bool parse_squares_and_colour(TextSpan squares, const TextSpan* colour, Board b, int* colour_code,
+                              TextProblem* problem) {
+    if (!parse_squares(squares, b, problem)) {
+        return false;
+    }
+    if (colour == nullptr) {
+        std::snprintf(problem->text, sizeof problem->text,
+                      "missing colour to move after the position (X, * or O)");
+        return false;
+    }
+    return parse_colour(*colour, colour_code, problem);
 }
 
 bool parse_position(const char* text, Board b, int* colour, TextProblem* problem) {
@@ -113,22 +129,14 @@ bool parse_position(const char* text, Board b, int* colour, TextProblem* problem
         return false;
     }
     Board squares;
-    if (!parse_squares(pieces[0], squares, problem)) {
-        return false;
-    }
-    if (count == 1) {
-        std::snprintf(problem->text, sizeof problem->text,
-                      "missing colour to move after the position (X, * or O)");
-        return false;
-    }
-    if (!parse_colour(pieces[1], colour, problem)) {
+    const TextSpan* colour_text = count > 1 ? &pieces[1] : nullptr;
+    if (!parse_squares_and_colour(pieces[0], colour_text, squares, colour, problem)) {
         return false;
     }
     if (count > 2) {
-        int shown =
-            pieces[2].length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(pieces[2].length);
         std::snprintf(problem->text, sizeof problem->text,
-                      "unexpected text '%.*s' after the colour", shown, pieces[2].start);
+                      "unexpected text '%.*s' after the colour", quoted_length(pieces[2]),
+                      pieces[2].start);
         return false;
     }
     for (int i = 0; i < BOARD_CELLS; ++i) {

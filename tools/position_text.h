@@ -9,6 +9,8 @@
 
 constexpr int POSITION_TEXT_LENGTH = PLAYABLE_SQUARES;
 constexpr int PROBLEM_TEXT_SIZE = 160;
+// Longest piece of user text quoted back in a problem line.
+constexpr int QUOTE_LIMIT = 20;
 
 // Why a text was refused, as one line for the user.
 struct TextProblem {
@@ -21,6 +23,9 @@ struct TextSpan {
     size_t length;
 };
 
+// How much of text a problem line quotes: all of it, or its first QUOTE_LIMIT characters.
+int quoted_length(TextSpan text);
+
 // Splits text at white space into at most max_spans pieces; returns how many pieces the
 // text holds, which may be more than were stored.
 int split_at_white_space(const char* text, TextSpan* spans, int max_spans);
@@ -29,6 +34,10 @@ int split_at_white_space(const char* text, TextSpan* spans, int max_spans);
 // when the whole text is valid.
 bool parse_squares(TextSpan text, Board b, TextProblem* problem);
 bool parse_colour(TextSpan text, int* colour, TextProblem* problem);
+// Squares and the colour to move; colour is null when the text ended after the squares. b is
+// written when the squares are valid.
+bool parse_squares_and_colour(TextSpan squares, const TextSpan* colour, Board b, int* colour_code,
+                              TextProblem* problem);
 // A whole position: squares, white space, colour, and nothing after them.
 bool parse_position(const char* text, Board b, int* colour, TextProblem* problem);
 
