@@ -117,6 +117,8 @@ TEST(EnginePerft, CountsFromAGivenPosition) {
     // The pass, white's only move, and then a finished game.
     EXPECT_EQ(run_cli({"perft", "5", BLACK_CANNOT_MOVE.c_str(), "X"}).out, "1\n");
     EXPECT_EQ(run_cli({"perft", "1", (NO_REPLY + " X").c_str()}).out, "1\n");
+    // The deepest depth accepted, on a position where it is quick.
+    EXPECT_EQ(run_cli({"perft", "11", BLACK_CANNOT_MOVE.c_str(), "X"}).out, "1\n");
 }
 
 struct BadInput {
@@ -144,12 +146,13 @@ TEST_P(EngineRefuses, WithOneLineOnStandardErrorAndExitCodeTwo) {
 const std::string SHORT = START.substr(1);
 const std::string LONG = START + "-";
 const std::string WITH_Z = START.substr(0, 10) + "Z" + START.substr(11);
-const char USAGE[] =
-    "usage: sorakusu-engine choose [POSITION COLOUR] | perft DEPTH [POSITION COLOUR]";
+const std::string USAGE =
+    "usage: sorakusu-engine choose [POSITION COLOUR] | perft DEPTH [POSITION COLOUR], DEPTH 0 to "
+    "11 (10 takes about 5 s, 11 about 40 s)";
 
 const BadInput BAD_INPUTS[] = {
-    {"NoCommand", {}, "", "", std::string("missing command; ") + USAGE},
-    {"UnknownCommand", {"play"}, "", "", std::string("unknown command 'play'; ") + USAGE},
+    {"NoCommand", {}, "", "", "missing command; " + USAGE},
+    {"UnknownCommand", {"play"}, "", "", "unknown command 'play'; " + USAGE},
     {"PositionTooShort",
      {"choose", SHORT.c_str(), "X"},
      "",
@@ -212,19 +215,19 @@ const BadInput BAD_INPUTS[] = {
      std::string(2000, '-') + " X\n",
      "",
      "line 1: the line is longer than 1022 characters"},
-    {"DepthMissing", {"perft"}, "", "", std::string("perft needs a depth from 0 to 20; ") + USAGE},
+    {"DepthMissing", {"perft"}, "", "", "perft needs a depth from 0 to 11; " + USAGE},
     {"DepthNotANumber",
      {"perft", "three"},
      "",
      "",
-     "the depth 'three' is not a number from 0 to 20"},
-    {"DepthTooLarge", {"perft", "21"}, "", "", "the depth '21' is not a number from 0 to 20"},
-    {"DepthNegative", {"perft", "-1"}, "", "", "the depth '-1' is not a number from 0 to 20"},
+     "the depth 'three' is not a number from 0 to 11"},
+    {"DepthBeyondTheBound", {"perft", "12"}, "", "", "the depth '12' is not a number from 0 to 11"},
+    {"DepthNegative", {"perft", "-1"}, "", "", "the depth '-1' is not a number from 0 to 11"},
     {"DepthWithTrailingText",
      {"perft", "3x"},
      "",
      "",
-     "the depth '3x' is not a number from 0 to 20"},
+     "the depth '3x' is not a number from 0 to 11"},
     {"PerftPositionWithoutColour",
      {"perft", "2", START.c_str()},
      "",
@@ -283,7 +286,7 @@ TEST(EngineProgram, PrintsAndExitsLikeTheFrontEnd) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), ENGINE_EXIT_BAD_INPUT);
     EXPECT_EQ(read_file(out), "");
-    EXPECT_EQ(read_file(err), "sorakusu-engine: the depth '99' is not a number from 0 to 20\n");
+    EXPECT_EQ(read_file(err), "sorakusu-engine: the depth '99' is not a number from 0 to 11\n");
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 namespace {
 
 const char PROGRAM_NAME[] = "sorakusu-engine";
+// The times are those of the two deepest depths in a Release build.
+static_assert(PERFT_MAX_DEPTH == 11, "the usage line names the deepest depth and its time");
 const char USAGE[] =
-    "usage: sorakusu-engine choose [POSITION COLOUR] | perft DEPTH [POSITION COLOUR]";
+    "usage: sorakusu-engine choose [POSITION COLOUR] | perft DEPTH [POSITION COLOUR], DEPTH 0 "
+    "to 11 (10 takes about 5 s, 11 about 40 s)";
 
 constexpr int NO_LINE = 0;  // the input did not come from a numbered line
 constexpr int LINE_BUFFER_SIZE = 1024;
@@ -30,6 +33,12 @@ int refuse(FILE* err, int line_number, const char* problem) {
     } else {
         std::fprintf(err, "%s: line %d: %s\n", PROGRAM_NAME, line_number, problem);
     }
+    return ENGINE_EXIT_BAD_INPUT;
+}
+
+// The usage line makes the whole line longer than a problem text holds.
+int refuse_with_usage(FILE* err, const char* problem) {
+    std::fprintf(err, "%s: %s; %s\n", PROGRAM_NAME, problem, USAGE);
     return ENGINE_EXIT_BAD_INPUT;
 }
 
@@ -144,9 +153,8 @@ bool parse_depth(TextSpan text, int* depth) {
 int run_perft(const TextSpan* pieces, int piece_count, FILE* out, FILE* err) {
     char problem[PROBLEM_TEXT_SIZE];
     if (piece_count == 0) {
-        std::snprintf(problem, sizeof problem, "perft needs a depth from 0 to %d; %s",
-                      PERFT_MAX_DEPTH, USAGE);
-        return refuse(err, NO_LINE, problem);
+        std::snprintf(problem, sizeof problem, "perft needs a depth from 0 to %d", PERFT_MAX_DEPTH);
+        return refuse_with_usage(err, problem);
     }
     int depth = 0;
     if (!parse_depth(pieces[0], &depth)) {
@@ -176,11 +184,10 @@ int run_perft(const TextSpan* pieces, int piece_count, FILE* out, FILE* err) {
 }  // namespace
 
 int run_engine(int count, const char* const* args, FILE* in, FILE* out, FILE* err) {
-    char problem[PROBLEM_TEXT_SIZE];
     if (count == 0) {
-        std::snprintf(problem, sizeof problem, "missing command; %s", USAGE);
-        return refuse(err, NO_LINE, problem);
+        return refuse_with_usage(err, "missing command");
     }
+    char problem[PROBLEM_TEXT_SIZE];
     static TextSpan pieces[MAX_ARGUMENT_PIECES];
     int piece_count = 0;
     if (!collect_pieces(count - 1, args + 1, pieces, &piece_count)) {
@@ -198,7 +205,7 @@ int run_engine(int count, const char* const* args, FILE* in, FILE* out, FILE* er
         return run_perft(pieces, piece_count, out, err);
     }
     TextSpan command = {args[0], std::strlen(args[0])};
-    std::snprintf(problem, sizeof problem, "unknown command '%.*s'; %s", quoted_length(command),
-                  command.start, USAGE);
-    return refuse(err, NO_LINE, problem);
+    std::snprintf(problem, sizeof problem, "unknown command '%.*s'", quoted_length(command),
+                  command.start);
+    return refuse_with_usage(err, problem);
 }
