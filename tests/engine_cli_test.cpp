@@ -1,12 +1,17 @@
 // sorakusu-engine: choose and perft on positions from the arguments and from standard
-// input, and the refusal of bad input with one line on standard error and exit code 2.
+// input, and the refusal of bad input and of failed reads and writes with one line on
+// standard error and exit code 2.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,16 +36,29 @@ std::string read_all(FILE* f) {
     return text;
 }
 
-CliRun run_cli(const std::vector<const char*>& args, const std::string& input = "") {
-    FILE* in = std::tmpfile();
-    FILE* out = std::tmpfile();
+// Where standard input and output lead: text and a file, or a stream that fails.
+enum Streams { TEXT_STREAMS, INPUT_IS_A_FOLDER, OUTPUT_IS_FULL };
+
+CliRun run_cli(const std::vector<const char*>& args, const std::string& input = "",
+               Streams streams = TEXT_STREAMS) {
+    FILE* in =
+        streams == INPUT_IS_A_FOLDER ? std::fopen(testing::TempDir().c_str(), "r") : std::tmpfile();
+    FILE* out = streams == OUTPUT_IS_FULL ? std::fopen("/dev/full", "w") : std::tmpfile();
     FILE* err = std::tmpfile();
-    std::fputs(input.c_str(), in);
+    CliRun run = {-1, "", ""};
+    if (in == nullptr || out == nullptr || err == nullptr) {
+        ADD_FAILURE() << "cannot open the streams of the run";
+        return run;
+    }
+    std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
-    CliRun run;
     run.code = run_engine(static_cast<int>(args.size()), args.data(), in, out, err);
     std::fclose(in);
-    run.out = read_all(out);
+    if (streams == OUTPUT_IS_FULL) {
+        std::fclose(out);
+    } else {
+        run.out = read_all(out);
+    }
     run.err = read_all(err);
     return run;
 }
@@ -54,6 +72,8 @@ const std::string NO_REPLY = "--------------------X-------O---------------------
 const std::string ONE_LINE = "--------------------X-------O---------------O-------------------";
 const std::string BLACK_CANNOT_MOVE =
     "OX--------------------------------------------------------------";
+// The bytes a line of standard input holds before its end.
+constexpr size_t LINE_LIMIT = 1022;
 
 // Black's four opening moves, each -15: 5 for the move itself, then -8, -6 and -6 for
 // white's three replies.
@@ -104,6 +124,16 @@ TEST(EngineChoose, ReadsOnePositionALineFromStandardInput) {
     EXPECT_EQ(run.err, "");
 }
 
+// A line holds up to 1022 bytes before its end, with or without a last '\n'.
+TEST(EngineChoose, ReadsLinesUpToTheLimit) {
+    const std::string longest = START + " X" + std::string(LINE_LIMIT - START.size() - 2, ' ');
+    ASSERT_EQ(longest.size(), static_cast<size_t>(LINE_LIMIT));
+    CliRun run = run_cli({"choose"}, longest + "\n" + longest);
+    EXPECT_EQ(run.code, ENGINE_EXIT_OK);
+    EXPECT_EQ(run.out, START_CHOICE + START_CHOICE);
+    EXPECT_EQ(run.err, "");
+}
+
 TEST(EnginePerft, CountsFromTheStartPositionByDefault) {
     EXPECT_EQ(run_cli({"perft", "0"}).out, "1\n");
     EXPECT_EQ(run_cli({"perft", "4"}).out, "244\n");
@@ -127,6 +157,7 @@ struct BadInput {
     std::string input;
     std::string printed_before;  // complete output for the lines before the bad one
     std::string problem;         // the whole line on standard error
+    Streams streams = TEXT_STREAMS;
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) {
@@ -137,7 +168,7 @@ class EngineRefuses : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(EngineRefuses, WithOneLineOnStandardErrorAndExitCodeTwo) {
     const BadInput& c = GetParam();
-    CliRun run = run_cli(c.args, c.input);
+    CliRun run = run_cli(c.args, c.input, c.streams);
     EXPECT_EQ(run.code, ENGINE_EXIT_BAD_INPUT);
     EXPECT_EQ(run.out, c.printed_before);
     EXPECT_EQ(run.err, "sorakusu-engine: " + c.problem + "\n");
@@ -146,9 +177,14 @@ TEST_P(EngineRefuses, WithOneLineOnStandardErrorAndExitCodeTwo) {
 const std::string SHORT = START.substr(1);
 const std::string LONG = START + "-";
 const std::string WITH_Z = START.substr(0, 10) + "Z" + START.substr(11);
+// A full-width X (three bytes) as square 11: the position is 66 bytes but 64 characters.
+const std::string WITH_FULL_WIDTH_X = START.substr(0, 10) + "\xEF\xBC\xB8" + START.substr(11);
+const std::string WITH_NUL = START.substr(0, 30) + std::string(1, '\0') + START.substr(31);
 const std::string USAGE =
     "usage: sorakusu-engine choose [POSITION COLOUR] | perft DEPTH [POSITION COLOUR], DEPTH 0 to "
     "11 (10 takes about 5 s, 11 about 40 s)";
+const std::string CANNOT_WRITE =
+    std::string("cannot write standard output: ") + std::strerror(ENOSPC);
 
 const BadInput BAD_INPUTS[] = {
     {"NoCommand", {}, "", "", "missing command; " + USAGE},
@@ -214,7 +250,47 @@ const BadInput BAD_INPUTS[] = {
      {"choose"},
      std::string(2000, '-') + " X\n",
      "",
-     "line 1: the line is longer than 1022 characters"},
+     "line 1: the line is longer than 1022 bytes"},
+    {"LineOneByteTooLong",
+     {"choose"},
+     START + " X" + std::string(LINE_LIMIT + 1 - START.size() - 2, ' ') + "\n",
+     "",
+     "line 1: the line is longer than 1022 bytes"},
+    {"NulByteInALine",
+     {"choose"},
+     START + " X\n" + WITH_NUL + " X\n",
+     START_CHOICE,
+     "line 2: NUL byte at column 31"},
+    {"NonAsciiCharacterInALine",
+     {"choose"},
+     WITH_FULL_WIDTH_X + " X\n",
+     "",
+     "line 1: non-ASCII character at column 11"},
+    {"NonAsciiCharacterInAnArgument",
+     {"choose", START.c_str(), "\xEF\xBC\xB8"},
+     "",
+     "",
+     "argument 3: non-ASCII character at column 1"},
+    {"InputIsAFolder",
+     {"choose"},
+     "",
+     "",
+     std::string("cannot read standard input: ") + std::strerror(EISDIR),
+     INPUT_IS_A_FOLDER},
+    {"PerftOutputFull", {"perft", "3"}, "", "", CANNOT_WRITE, OUTPUT_IS_FULL},
+    {"ChooseArgumentsOutputFull",
+     {"choose", START.c_str(), "X"},
+     "",
+     "",
+     CANNOT_WRITE,
+     OUTPUT_IS_FULL},
+    // Reading stops at the first failed write: one line, not one for each position.
+    {"ChooseInputOutputFull",
+     {"choose"},
+     START + " X\n" + START + " O\n" + START + " X\n",
+     "",
+     CANNOT_WRITE,
+     OUTPUT_IS_FULL},
     {"DepthMissing", {"perft"}, "", "", "perft needs a depth from 0 to 11; " + USAGE},
     {"DepthNotANumber",
      {"perft", "three"},
@@ -266,27 +342,129 @@ std::string read_file(const std::string& path) {
     return read_all(f);
 }
 
-TEST(EngineProgram, PrintsAndExitsLikeTheFrontEnd) {
+void write_file(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr) << path;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+constexpr int NO_SIGNAL = 0;
+
+// What only the program as a whole shows: its exit status, and a standard output whose
+// reader has gone, with SIGPIPE as the caller left it or ignored.
+struct ProgramCase {
+    const char* name;
+    std::vector<const char*> args;
+    std::string input;
+    bool output_to_closed_pipe;
+    bool sigpipe_ignored;
+    int exit_code;  // when the program exits
+    int signal;     // when a signal ends it instead
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const ProgramCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EngineProgram : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(EngineProgram, ExitsAndPrintsAsAScriptExpects) {
+    const ProgramCase& c = GetParam();
     std::string engine = engine_path();
     ASSERT_EQ(access(engine.c_str(), X_OK), 0) << engine << " is not built";
-    std::string folder = testing::TempDir();
-    std::string out = folder + "engine_out.txt";
-    std::string err = folder + "engine_err.txt";
+    // ctest runs the cases side by side: each has files of its own.
+    std::string files = testing::TempDir() + "engine_" + c.name;
+    std::string in_path = files + "_in.txt";
+    std::string out_path = files + "_out.txt";
+    std::string err_path = files + "_err.txt";
+    write_file(in_path, c.input);
 
-    std::string good =
-        "printf '%s X\\n' " + START + " | '" + engine + "' choose >'" + out + "' 2>'" + err + "'";
-    int status = std::system(good.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), ENGINE_EXIT_OK);
-    EXPECT_EQ(read_file(out), START_CHOICE);
-    EXPECT_EQ(read_file(err), "");
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(engine.c_str()));
+    for (const char* arg : c.args) {
+        argv.push_back(const_cast<char*>(arg));
+    }
+    argv.push_back(nullptr);
+    int pipe_ends[2] = {-1, -1};
+    if (c.output_to_closed_pipe) {
+        ASSERT_EQ(pipe(pipe_ends), 0);
+        close(pipe_ends[0]);  // no reader from the start
+    }
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        int in = open(in_path.c_str(), O_RDONLY);
+        int out = c.output_to_closed_pipe
+                      ? pipe_ends[1]
+                      : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
+        if (in < 0 || out < 0 || err < 0 || dup2(in, STDIN_FILENO) < 0 ||
+            dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) {
+            _exit(EXIT_FAILURE);
+        }
+        std::signal(SIGPIPE, c.sigpipe_ignored ? SIG_IGN : SIG_DFL);
+        execv(engine.c_str(), argv.data());
+        _exit(EXIT_FAILURE);
+    }
+    if (c.output_to_closed_pipe) {
+        close(pipe_ends[1]);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
 
-    std::string bad = "'" + engine + "' perft 99 >'" + out + "' 2>'" + err + "'";
-    status = std::system(bad.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), ENGINE_EXIT_BAD_INPUT);
-    EXPECT_EQ(read_file(out), "");
-    EXPECT_EQ(read_file(err), "sorakusu-engine: the depth '99' is not a number from 0 to 11\n");
+    if (c.signal == NO_SIGNAL) {
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+    } else {
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
+    }
+    if (!c.output_to_closed_pipe) {
+        EXPECT_EQ(read_file(out_path), c.out);
+    }
+    EXPECT_EQ(read_file(err_path), c.err);
 }
+
+const std::string THREE_LINES = START + " X\n" + START + " O\n" + START + " X\n";
+
+const ProgramCase PROGRAM_CASES[] = {
+    {"GoodInput",
+     {"choose"},
+     START + " X\n",
+     false,
+     false,
+     ENGINE_EXIT_OK,
+     NO_SIGNAL,
+     START_CHOICE,
+     ""},
+    {"BadInput",
+     {"perft", "99"},
+     "",
+     false,
+     false,
+     ENGINE_EXIT_BAD_INPUT,
+     NO_SIGNAL,
+     "",
+     "sorakusu-engine: the depth '99' is not a number from 0 to 11\n"},
+    // The quiet end of command-line tools whose reader has gone.
+    {"ClosedPipe", {"choose"}, THREE_LINES, true, false, 0, SIGPIPE, "", ""},
+    {"ClosedPipeWithSigpipeIgnored",
+     {"choose"},
+     THREE_LINES,
+     true,
+     true,
+     ENGINE_EXIT_BAD_INPUT,
+     NO_SIGNAL,
+     "",
+     std::string("sorakusu-engine: cannot write standard output: ") + std::strerror(EPIPE) + "\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engine, EngineProgram, ::testing::ValuesIn(PROGRAM_CASES),
+                         [](const ::testing::TestParamInfo<ProgramCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
