@@ -25,11 +25,6 @@ constexpr int8_t PAIR_SCORE = 15;
 constexpr int8_t CORNER_ALARM_SCORE = -100;
 constexpr int8_t NO_REPLY_SCORE = 100;
 
-constexpr int CORNER_TOP_LEFT = 11;
-constexpr int CORNER_TOP_RIGHT = 18;
-constexpr int CORNER_BOTTOM_LEFT = 81;
-constexpr int CORNER_BOTTOM_RIGHT = 88;
-
 // Rules that follow the addition of a positional value; a rule that fires replaces the
 // score. C11 / C18: own disc on that corner gives OWN_CORNER_SCORE. X11 ... X88: own disc
 // on that corner gives CORNER_NEIGHBOUR_SCORE. H_PAIR / V_PAIR: opponent discs on both
