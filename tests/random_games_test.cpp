@@ -3,11 +3,16 @@
 // (timer ticks), new games with random dialog choices or Cancel, and message boxes and the
 // settings dialog held open so that ticks arrive nested inside them. After every event, and
 // inside every open box, the game's invariants are checked. A failure names the seed and lists
-// the events that lead to it. The seeds are fixed.
+// the events that lead to it.
+//
+// The seeds are fixed: 1500 seeds from 1, two finished games each. For a longer run from other
+// seeds, set SORAKUSU_RANDOM_GAMES_FIRST_SEED (0 to 4294967295) and SORAKUSU_RANDOM_GAMES_COUNT
+// (the number of seeds, 1 or more); a value that is not such a number fails the test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -23,8 +28,11 @@
 
 namespace {
 
+constexpr char FIRST_SEED_VARIABLE[] = "SORAKUSU_RANDOM_GAMES_FIRST_SEED";
+constexpr char SEED_COUNT_VARIABLE[] = "SORAKUSU_RANDOM_GAMES_COUNT";
 constexpr uint32_t DEFAULT_FIRST_SEED = 1;
 constexpr uint32_t DEFAULT_SEED_COUNT = 1500;
+constexpr uint64_t LAST_SEED = UINT32_MAX;
 constexpr int GAMES_PER_SEED = 2;  // games that end with a result before the next seed
 constexpr int MAX_EVENTS_PER_SEED = 2000;
 
@@ -381,9 +389,105 @@ void start_program() {
     checker = Checker{};
 }
 
+// text as a whole number from low to high: decimal digits only, no sign, no blanks.
+bool parse_whole_number(const char* text, uint64_t low, uint64_t high, uint64_t* value) {
+    constexpr uint64_t DECIMAL_BASE = 10;
+    uint64_t number = 0;
+    if (*text == '\0') {
+        return false;
+    }
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') {
+            return false;
+        }
+        const uint64_t digit = static_cast<uint64_t>(*p - '0');
+        if (digit > high || number > (high - digit) / DECIMAL_BASE) {
+            return false;  // above high, and perhaps beyond what 64 bits hold
+        }
+        number = number * DECIMAL_BASE + digit;
+    }
+    if (number < low) {
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+// The variable's value as a whole number from low to high, or fallback when it is not set.
+// False, with the reason in problem, for any other value.
+bool number_from_environment(const char* name, uint64_t low, uint64_t high, uint64_t fallback,
+                             uint64_t* value, std::string* problem) {
+    const char* text = std::getenv(name);
+    if (text == nullptr) {
+        *value = fallback;
+        return true;
+    }
+    if (parse_whole_number(text, low, high, value)) {
+        return true;
+    }
+    *problem = std::string(name) + " is '" + text + "'; it must be a whole number from " +
+               std::to_string(low) + " to " + std::to_string(high) + ", digits only";
+    return false;
+}
+
+// The seeds of this run: from the environment, else the defaults.
+bool seeds_of_the_run(uint64_t* first_seed, uint64_t* seed_count, std::string* problem) {
+    if (!number_from_environment(FIRST_SEED_VARIABLE, 0, LAST_SEED, DEFAULT_FIRST_SEED, first_seed,
+                                 problem)) {
+        return false;
+    }
+    const uint64_t most_seeds = LAST_SEED - *first_seed + 1;
+    if (number_from_environment(SEED_COUNT_VARIABLE, 1, most_seeds, DEFAULT_SEED_COUNT, seed_count,
+                                problem)) {
+        return true;
+    }
+    *problem += " (the seeds from " + std::to_string(*first_seed) + " on end at " +
+                std::to_string(LAST_SEED) + ")";
+    return false;
+}
+
+TEST(RandomGamesSeeds, OnlyWholeNumbersInRangeAreTaken) {
+    struct Case {
+        const char* text;
+        bool taken;
+        uint64_t value;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"1500",                  true,  1500},
+        {"0",                     true,  0},
+        {"007",                   true,  7},
+        {"4294967295",            true,  LAST_SEED},
+        {"4294967296",            false, 0},
+        {"18446744073709551617",  false, 0},  // beyond 64 bits
+        {"",                      false, 0},
+        {"-1",                    false, 0},
+        {"+5",                    false, 0},
+        {" 5",                    false, 0},
+        {"5 ",                    false, 0},
+        {"12abc",                 false, 0},
+        {"1e3",                   false, 0},
+        {"0x10",                  false, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        uint64_t value = 0;
+        EXPECT_EQ(parse_whole_number(c.text, 0, LAST_SEED, &value), c.taken)
+            << "'" << c.text << "'";
+        if (c.taken) {
+            EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+        }
+    }
+    uint64_t value = 0;
+    EXPECT_FALSE(parse_whole_number("0", 1, LAST_SEED, &value)) << "below the lowest value";
+    EXPECT_FALSE(parse_whole_number("5", 1, 1, &value)) << "above the highest value";
+}
+
 TEST(RandomGames, EveryEventKeepsTheGameSound) {
-    const uint64_t first_seed = DEFAULT_FIRST_SEED;
-    const uint64_t seed_count = DEFAULT_SEED_COUNT;
+    uint64_t first_seed = 0;
+    uint64_t seed_count = 0;
+    std::string problem;
+    ASSERT_TRUE(seeds_of_the_run(&first_seed, &seed_count, &problem)) << problem;
     const uint64_t end_seed = first_seed + seed_count;
     long games = 0;
     long events = 0;
