@@ -56,7 +56,13 @@ void check_move(const Board entry, int colour, int number) {
     }
     EXPECT_EQ(n, last_move_report.count) << "move " << number;
 
-    // The chosen move as the rules play it, and no mark or score left anywhere.
+    // No mark and no score left anywhere, and the chosen move as the rules play it.
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        if (is_playable_square(i)) {
+            ASSERT_TRUE(board[i] == EMPTY || board[i] == BLACK || board[i] == WHITE)
+                << "square " << square_name(i) << " holds " << +board[i] << ", move " << number;
+        }
+    }
     Board expected;
     copy_board_cells(entry, expected);
     play_move(expected, last_move_report.best.column, last_move_report.best.row, colour);
