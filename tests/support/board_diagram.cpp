@@ -108,7 +108,11 @@ std::string show_difference(const Board actual, const Board expected) {
 }  // namespace
 
 void set_diagram(Board b, const char* diagram) {
-    set_start_position(b);
+    // Written here cell by cell, not with the rules' own board operations, so that a fault in
+    // those cannot show up in the expected boards as well.
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        b[i] = EDGE;
+    }
     for (int n = 0; n < PLAYABLE_SQUARES; ++n) {
         b[diagram_square(n)] = EMPTY;
     }
