@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         if (only_phase != PHASE_COUNT && corpus[p].phase != only_phase) {
             continue;
         }
-        std::memcpy(board, corpus[p].cells, sizeof(Board));
+        copy_board_cells(corpus[p].cells, board);
         computer_play(corpus[p].colour);
         ++calls;
     }

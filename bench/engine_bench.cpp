@@ -4,13 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "bench/game_records.h"
 #include "cpu/computer_player.h"
 #include "rules/board.h"
 #include "tools/perft.h"
-#include "tools/position_text.h"
 
 static CorpusPosition corpus[MAX_CORPUS_POSITIONS];
 static int corpus_size = 0;
@@ -18,7 +16,7 @@ static int corpus_size = 0;
 // One computer move: the position (marks included) is copied onto board, then played.
 static void bm_computer_play(benchmark::State& state, const CorpusPosition* p) {
     for (auto _ : state) {
-        std::memcpy(board, p->cells, sizeof(Board));
+        copy_board_cells(p->cells, board);
         computer_play(p->colour);
         benchmark::DoNotOptimize(board);
     }
@@ -28,7 +26,7 @@ static void bm_computer_play(benchmark::State& state, const CorpusPosition* p) {
 static void bm_board_copy(benchmark::State& state) {
     int next = 0;
     for (auto _ : state) {
-        std::memcpy(board, corpus[next].cells, sizeof(Board));
+        copy_board_cells(corpus[next].cells, board);
         benchmark::DoNotOptimize(board);
         next = next + 1 == corpus_size ? 0 : next + 1;
     }
@@ -38,12 +36,12 @@ static void bm_board_copy(benchmark::State& state) {
 static void bm_mark_legal_moves(benchmark::State& state) {
     int next = 0;
     Board b;
-    std::memcpy(b, corpus[0].cells, sizeof(Board));
+    copy_board_cells(corpus[0].cells, b);
     for (auto _ : state) {
         mark_legal_moves(b, corpus[next].colour);
         benchmark::DoNotOptimize(b);
         next = next + 1 == corpus_size ? 0 : next + 1;
-        std::memcpy(b, corpus[next].cells, sizeof(Board));
+        copy_board_cells(corpus[next].cells, b);
     }
 }
 
@@ -62,7 +60,7 @@ static void bm_play_move(benchmark::State& state) {
     Board b;
     for (auto _ : state) {
         const MoveCase& m = move_cases[next];
-        std::memcpy(b, corpus[m.position].cells, sizeof(Board));
+        copy_board_cells(corpus[m.position].cells, b);
         play_move(b, m.column, m.row, corpus[m.position].colour);
         benchmark::DoNotOptimize(b);
         next = next + 1 == move_case_count ? 0 : next + 1;
@@ -75,7 +73,7 @@ static const uint64_t PERFT_START[] = {1, 4, 12, 56, 244, 1396, 8200, 55092, 390
 static void bm_perft(benchmark::State& state) {
     int depth = static_cast<int>(state.range(0));
     Board start;
-    load_start_position(start);
+    set_start_position(start);
     uint64_t leaves = 0;
     for (auto _ : state) {
         leaves = perft(start, BLACK, depth);

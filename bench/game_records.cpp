@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 const char* const PHASE_NAMES[PHASE_COUNT] = {"opening", "middle", "endgame"};
 
@@ -51,10 +50,7 @@ static void fail(int game, int ply, const char* what) {
 // legal moves marked. Returns false when the game ended before that.
 static bool replay(int game, int plies, Board b, int8_t* colour) {
     const char* moves = GAME_RECORDS[game];
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        b[i] = EDGE;  // the ring; reset_board fills the playable squares
-    }
-    reset_board(b);
+    set_start_position(b);
     int side = BLACK;
     for (int ply = 0;; ++ply) {
         mark_legal_moves(b, side);

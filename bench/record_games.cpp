@@ -40,7 +40,7 @@ static int random_marked_index(const Board b, std::mt19937* rng) {
 int main() {
     for (const GamePlan& plan : PLANS) {
         std::mt19937 rng(plan.seed);
-        reset_board(board);
+        set_start_position(board);
         int side = BLACK;
         char record[2 * PLAYABLE_SQUARES + 1] = "";
         int ply = 0;
@@ -68,7 +68,7 @@ int main() {
                 play_move(board, index % BOARD_WIDTH, index / BOARD_WIDTH, side);
             } else {
                 Board before;
-                std::memcpy(before, board, sizeof(Board));
+                copy_board_cells(board, before);
                 computer_play(side);
                 index = -1;
                 for (int i = 0; i < BOARD_CELLS; ++i) {

@@ -18,6 +18,9 @@ constexpr int NEAREST_ANCHOR = 2;
 constexpr int FARTHEST_ANCHOR = 9;
 constexpr int FIRST_CHECK_WEIGHT = 3;  // the cell straight beyond the anchor
 constexpr int OTHER_CHECK_WEIGHT = 2;  // each other neighbour of the anchor
+// The line terms of the computer's own move add, those of an opponent's reply subtract.
+constexpr int OWN_MOVE_SIGN = +1;
+constexpr int REPLY_SIGN = -1;
 
 constexpr int8_t OWN_CORNER_SCORE = 20;
 constexpr int8_t CORNER_NEIGHBOUR_SCORE = 15;
@@ -25,24 +28,19 @@ constexpr int8_t PAIR_SCORE = 15;
 constexpr int8_t CORNER_ALARM_SCORE = -100;
 constexpr int8_t NO_REPLY_SCORE = 100;
 
-constexpr int CORNER_TOP_LEFT = 11;
-constexpr int CORNER_TOP_RIGHT = 18;
-constexpr int CORNER_BOTTOM_LEFT = 81;
-constexpr int CORNER_BOTTOM_RIGHT = 88;
-
 // Rules that follow the addition of a positional value; a rule that fires replaces the
 // score. C11 / C18: own disc on that corner gives OWN_CORNER_SCORE. X11 ... X88: own disc
 // on that corner gives CORNER_NEIGHBOUR_SCORE. H_PAIR / V_PAIR: opponent discs on both
 // sides, left and right / above and below, give PAIR_SCORE.
-constexpr unsigned NONE = 0;
-constexpr unsigned C11 = 1u << 0;
-constexpr unsigned C18 = 1u << 1;
-constexpr unsigned X11 = 1u << 2;
-constexpr unsigned X18 = 1u << 3;
-constexpr unsigned X81 = 1u << 4;
-constexpr unsigned X88 = 1u << 5;
-constexpr unsigned H_PAIR = 1u << 6;
-constexpr unsigned V_PAIR = 1u << 7;
+constexpr int NONE = 0;
+constexpr int C11 = 1 << 0;
+constexpr int C18 = 1 << 1;
+constexpr int X11 = 1 << 2;
+constexpr int X18 = 1 << 3;
+constexpr int X81 = 1 << 4;
+constexpr int X88 = 1 << 5;
+constexpr int H_PAIR = 1 << 6;
+constexpr int V_PAIR = 1 << 7;
 
 // Rows 1-8 from the top, columns 1-8 from the left.
 // clang-format off
@@ -57,7 +55,7 @@ constexpr int POSITIONAL_VALUES[LAST_LINE][LAST_LINE] = {
     { 80,   5,  10,   8,   8,  10,   5,  80},
 };
 
-constexpr unsigned POSITIONAL_RULES[LAST_LINE][LAST_LINE] = {
+constexpr int POSITIONAL_RULES[LAST_LINE][LAST_LINE] = {
     {H_PAIR,       C11 | H_PAIR, H_PAIR, H_PAIR, H_PAIR, H_PAIR, C18 | H_PAIR, H_PAIR},
     {C11 | V_PAIR, X11,          NONE,   NONE,   NONE,   NONE,   X18,          C18 | V_PAIR},
     {V_PAIR,       NONE,         NONE,   NONE,   NONE,   NONE,   NONE,         V_PAIR},
@@ -129,12 +127,9 @@ void add_to_cell(int index, int delta) {
     board[index] = add_to_score(board[index], delta);
 }
 
+// The entry of one of the 8 x 8 tables above for a playable square.
 int table_entry(const int table[LAST_LINE][LAST_LINE], int column, int row) {
     return table[row - FIRST_LINE][column - FIRST_LINE];
-}
-
-unsigned rules_at(int column, int row) {
-    return POSITIONAL_RULES[row - FIRST_LINE][column - FIRST_LINE];
 }
 
 void apply_positional_step(int column, int row, int colour) {
@@ -142,9 +137,9 @@ void apply_positional_step(int column, int row, int colour) {
     int opp = opponent_of(colour);
     add_to_cell(c, table_entry(POSITIONAL_VALUES, column, row));
 
-    unsigned rules = rules_at(column, row);
+    const int rules = table_entry(POSITIONAL_RULES, column, row);
     struct CornerRule {
-        unsigned flag;
+        int flag;
         int corner;
         int8_t score;
     };
@@ -169,24 +164,29 @@ void apply_positional_step(int column, int row, int colour) {
     }
 }
 
-// The lines of the computer's discs that a reply at p attacks, on trial_board: each one
-// costs the candidate at c its anchor distance (gains it near the end) and points for the
-// computer's discs around the anchor.
-void apply_reply_line_terms(int c, int p, int colour) {
-    int opp = opponent_of(colour);
+// The line terms of a walk from start on b, added to the score in cell c. In each direction
+// whose first cell holds a disc of near_colour, the first disc of the other colour 2-9 steps
+// on is the anchor: its distance counts, and so does each check around it that holds a disc
+// of near_colour. sign is OWN_MOVE_SIGN for the computer's move (near_colour is then the
+// opponent's) and REPLY_SIGN for a reply (near_colour is the computer's); with few empty
+// squares left the distance counts the other way.
+void apply_line_terms(const Board b, int c, int start, int near_colour, int sign) {
+    const int anchor_colour = opponent_of(near_colour);
     for (const LineTerm& term : LINE_TERMS) {
-        if (cell_at(trial_board, p + term.step) != colour) {
+        if (cell_at(b, start + term.step) != near_colour) {
             continue;
         }
-        int distance = anchor_distance(trial_board, p, term.step, opp);
+        int distance = anchor_distance(b, start, term.step, anchor_colour);
         if (distance == 0) {
             continue;
         }
-        add_to_cell(c, empty_count > ENDGAME_EMPTY_LIMIT ? -distance : distance);
-        int anchor = p + distance * term.step;
+        add_to_cell(c, sign * (empty_count > ENDGAME_EMPTY_LIMIT ? distance : -distance));
+        // Read one check at a time: where b is board and a check is the candidate's own cell,
+        // it sees the running score as it stands at that moment.
+        int anchor = start + distance * term.step;
         for (int k = 0; k < ANCHOR_CHECKS; ++k) {
-            if (cell_at(trial_board, anchor + term.checks[k]) == colour) {
-                add_to_cell(c, k == 0 ? -FIRST_CHECK_WEIGHT : -OTHER_CHECK_WEIGHT);
+            if (cell_at(b, anchor + term.checks[k]) == near_colour) {
+                add_to_cell(c, sign * (k == 0 ? FIRST_CHECK_WEIGHT : OTHER_CHECK_WEIGHT));
             }
         }
     }
@@ -201,28 +201,10 @@ int8_t add_to_score(int8_t score, int delta) {
 }
 
 void score_own_move(int column, int row, int colour) {
-    int c = square_index(column, row);
-    int opp = opponent_of(colour);
+    const int c = square_index(column, row);
     apply_positional_step(column, row, colour);
-
-    for (const LineTerm& term : LINE_TERMS) {
-        if (cell_at(board, c + term.step) != opp) {
-            continue;
-        }
-        int distance = anchor_distance(board, c, term.step, colour);
-        if (distance == 0) {
-            continue;
-        }
-        add_to_cell(c, empty_count > ENDGAME_EMPTY_LIMIT ? distance : -distance);
-        // Read one check at a time: where a check is the candidate's own cell, it sees the
-        // running score as it stands at that moment.
-        int anchor = c + distance * term.step;
-        for (int k = 0; k < ANCHOR_CHECKS; ++k) {
-            if (cell_at(board, anchor + term.checks[k]) == opp) {
-                add_to_cell(c, k == 0 ? FIRST_CHECK_WEIGHT : OTHER_CHECK_WEIGHT);
-            }
-        }
-    }
+    // The lines of the opponent's discs that the move reaches, on board.
+    apply_line_terms(board, c, c, opponent_of(colour), OWN_MOVE_SIGN);
 }
 
 void score_opponent_replies(int column, int row, int colour) {
@@ -246,7 +228,8 @@ void score_opponent_replies(int column, int row, int colour) {
                 return;
             }
             add_to_cell(c, square_value);
-            apply_reply_line_terms(c, p, colour);
+            // The lines of the computer's discs that the reply attacks, on trial_board.
+            apply_line_terms(trial_board, c, p, colour, REPLY_SIGN);
         }
     }
     if (!reply_seen) {

@@ -44,15 +44,11 @@ void record_candidates(const int32_t flags[BOARD_CELLS]) {
 }  // namespace
 
 void take_snapshot() {
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        snapshot_board[i] = board[i];
-    }
+    copy_board_cells(board, snapshot_board);
 }
 
 void load_trial_board() {
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        trial_board[i] = snapshot_board[i];
-    }
+    copy_board_cells(snapshot_board, trial_board);
 }
 
 bool select_best_candidate(const int32_t flags[BOARD_CELLS], CandidateScore* best) {

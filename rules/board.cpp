@@ -1,7 +1,11 @@
 #include "rules/board.h"
 
+namespace {
+
+// The start position inside the ring: the one picture of it, which the game board starts
+// with and reset_board restores.
 // clang-format off
-Board board = {
+const Board START_POSITION = {
     EDGE, EDGE,  EDGE,  EDGE,  EDGE,  EDGE,  EDGE,  EDGE,  EDGE,  EDGE,
     EDGE, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EDGE,
     EDGE, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EMPTY, EDGE,
@@ -15,14 +19,14 @@ Board board = {
 };
 // clang-format on
 
-namespace {
-
 // The corners a handicap fills, in the order they are given.
 constexpr int HANDICAP_CORNER_COUNT = 4;
-constexpr int HANDICAP_CORNERS[HANDICAP_CORNER_COUNT] = {11, 81, 18, 88};
-
-constexpr int START_WHITE_SQUARES[2] = {44, 55};
-constexpr int START_BLACK_SQUARES[2] = {45, 54};
+constexpr int HANDICAP_CORNERS[HANDICAP_CORNER_COUNT] = {
+    CORNER_TOP_LEFT,
+    CORNER_BOTTOM_LEFT,
+    CORNER_TOP_RIGHT,
+    CORNER_BOTTOM_RIGHT,
+};
 
 bool is_colour(int code) {
     return code == BLACK || code == WHITE;
@@ -45,6 +49,15 @@ bool encloses(const Board b, int i, int d, int own, int opp) {
     }
     return false;
 }
+
+}  // namespace
+
+Board board;
+
+namespace {
+
+// Set before main runs: the first picture of the window shows the start position.
+[[maybe_unused]] const bool board_holds_the_start_position = (set_start_position(board), true);
 
 }  // namespace
 
@@ -131,14 +144,19 @@ DiscCount count_discs(const Board b) {
 void reset_board(Board b) {
     for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
         for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
-            b[square_index(column, row)] = EMPTY;
+            const int i = square_index(column, row);
+            b[i] = START_POSITION[i];
         }
     }
-    for (int i : START_WHITE_SQUARES) {
-        b[i] = WHITE;
-    }
-    for (int i : START_BLACK_SQUARES) {
-        b[i] = BLACK;
+}
+
+void set_start_position(Board b) {
+    copy_board_cells(START_POSITION, b);
+}
+
+void copy_board_cells(const Board from, Board to) {
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        to[i] = from[i];
     }
 }
 

@@ -22,9 +22,15 @@ constexpr int LONGEST_LINE = 7;  // a rule walk never goes further than 7 steps
 
 typedef int8_t Board[BOARD_CELLS];
 
-inline int square_index(int column, int row) {
+constexpr int square_index(int column, int row) {
     return row * BOARD_WIDTH + column;
 }
+
+// The four corners: 11, 18, 81 and 88.
+constexpr int CORNER_TOP_LEFT = square_index(FIRST_LINE, FIRST_LINE);
+constexpr int CORNER_TOP_RIGHT = square_index(LAST_LINE, FIRST_LINE);
+constexpr int CORNER_BOTTOM_LEFT = square_index(FIRST_LINE, LAST_LINE);
+constexpr int CORNER_BOTTOM_RIGHT = square_index(LAST_LINE, LAST_LINE);
 
 // True for the 64 playable squares, false for the ring.
 inline bool is_playable_square(int index) {
@@ -51,7 +57,7 @@ struct DiscCount {
     int white;
 };
 
-// The game board. It starts with the start position inside the ring.
+// The game board. It holds the start position inside the ring from the program's start.
 extern Board board;
 
 int opponent_of(int colour);
@@ -60,5 +66,10 @@ void mark_legal_moves(Board b, int colour);
 bool has_marks(const Board b);
 void play_move(Board b, int column, int row, int colour);
 DiscCount count_discs(const Board b);
+// The 64 playable squares back to the start position; the ring is left as it is.
 void reset_board(Board b);
+// The whole board, ring included, set to the start position inside the ring.
+void set_start_position(Board b);
+// All 100 cells of from, marks and whatever else they hold, into to.
+void copy_board_cells(const Board from, Board to);
 void place_handicap_corners(Board b, int count, int colour);

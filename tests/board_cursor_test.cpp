@@ -8,7 +8,7 @@
 #include "match/board_cursor.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
-#include "tests/match_test_support.h"
+#include "tests/support/match_support.h"
 #include "view/board_geometry.h"
 
 namespace {

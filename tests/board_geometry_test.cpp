@@ -115,10 +115,7 @@ TEST(BoardPicture, FrameIsTheGroundThenTheHorizontalThenTheVerticalLines) {
 // Column by column; a disc or a green circle in each box; nothing on a marked square.
 TEST(BoardPicture, DiscsFollowTheBoardAndMarksAreNotDrawn) {
     Board b;
-    reset_board(b);
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        b[i] = is_playable_square(i) ? b[i] : EDGE;
-    }
+    set_start_position(b);
     mark_legal_moves(b, BLACK);  // 34, 43, 56 and 65
     Shape shapes[PLAYABLE_SQUARES];
     ASSERT_EQ(describe_discs(b, shapes), PLAYABLE_SQUARES - 4);

@@ -11,45 +11,16 @@
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
-#include "tests/match_test_support.h"
+#include "tests/support/board_diagram.h"
+#include "tests/support/game_drivers.h"
+#include "tests/support/match_support.h"
 
 namespace {
 
-typedef std::vector<std::string> Record;
-
-const std::string BLACK_PASSES = "黒は置くところがないのでパスです";
-const std::string WHITE_PASSES = "白は置くところがないのでパスです";
-const std::string BLACK_WINS_ALL = "黒のパーフェクト勝ちです。";
-const std::string WHITE_WINS_ALL = "白のパーフェクト勝ちです。";
-
-constexpr int MOVE_LIMIT = 200;  // far more clicks and ticks than any game needs
-
-// Picks one of the marked squares: the first one for seed 0, else a pseudo-random one.
-struct Chooser {
-    uint32_t state;
-
-    void click_a_mark() {
-        int columns[PLAYABLE_SQUARES];
-        int rows[PLAYABLE_SQUARES];
-        int marks = 0;
-        for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
-            for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
-                if (board[square_index(column, row)] == MARK) {
-                    columns[marks] = column;
-                    rows[marks] = row;
-                    ++marks;
-                }
-            }
-        }
-        ASSERT_GT(marks, 0) << "a person is to move without a legal move";
-        int pick = 0;
-        if (state != 0) {
-            state = state * 1664525u + 1013904223u;
-            pick = static_cast<int>((state >> 16) % static_cast<uint32_t>(marks));
-        }
-        handle_click(centre_pixel(columns[pick]), centre_pixel(rows[pick]));
-    }
-};
+const std::string BLACK_PASSES = BLACK_PASSES_TEXT;
+const std::string WHITE_PASSES = WHITE_PASSES_TEXT;
+const std::string BLACK_WINS_ALL = BLACK_PERFECT_WIN_TEXT;
+const std::string WHITE_WINS_ALL = WHITE_PERFECT_WIN_TEXT;
 
 std::string result_for_board() {
     const DiscCount discs = count_discs(board);
@@ -111,6 +82,18 @@ void expect_computer_moves_inside_black_pass_notices() {
     }
 }
 
+// After the person's click on a mark: the move is drawn first, and the computer's wait starts
+// with the click.
+void after_move_against_the_computer(int mover, int events_before) {
+    ASSERT_EQ(mover, BLACK);
+    ASSERT_GT(double_event_count(), events_before) << "a click on a mark did nothing";
+    ASSERT_EQ(double_event(events_before).kind, EVENT_REDRAW);
+    if (turn == WHITE) {
+        ASSERT_EQ(double_event(double_event_count() - 1).kind, EVENT_TIMER_START);
+        ASSERT_EQ(double_timer_due_ms(), double_now_ms() + static_cast<long>(COMPUTER_DELAY_MS));
+    }
+}
+
 TEST_F(MatchTest, PersonAgainstTheComputerToTheEnd) {
     int black_passes = 0;
     int white_passes = 0;
@@ -118,43 +101,27 @@ TEST_F(MatchTest, PersonAgainstTheComputerToTheEnd) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         double_reset();
         double_set_message_box_open_ms(COMPUTER_DELAY_MS);
-        SettingsButtons buttons = {};
-        buttons.vs_cpu = true;
-        buttons.colour_black = true;
-        double_set_dialog_ok(buttons);
+        double_set_dialog_ok(default_settings());
         handle_new_game();
-        Chooser chooser = {seed};
+        MatchGame game = {seed, false, after_move_against_the_computer};
 
-        for (int step = 0; step < MOVE_LIMIT && turn != NO_GAME; ++step) {
-            ASSERT_EQ(turn, BLACK);
-            const int before = double_event_count();
-            chooser.click_a_mark();
-            ASSERT_GT(double_event_count(), before) << "a click on a mark did nothing";
-            ASSERT_EQ(double_event(before).kind, EVENT_REDRAW);
-            if (turn == WHITE) {
-                ASSERT_EQ(double_event(double_event_count() - 1).kind, EVENT_TIMER_START);
-                const long started = double_now_ms();
-                double_advance_ms(COMPUTER_DELAY_MS - 1);
-                ASSERT_EQ(turn, WHITE) << "the computer moved too early";
-                double_advance_ms(1);
-                ASSERT_NE(turn, WHITE) << "the computer did not move";
-                EXPECT_GE(double_now_ms(), started + static_cast<long>(COMPUTER_DELAY_MS));
-            }
-        }
+        play_match_to_the_end(&game);
+
         ASSERT_EQ(turn, NO_GAME);
         expect_a_complete_game(&black_passes, &white_passes);
         expect_computer_moves_inside_black_pass_notices();
 
         // The final position stays; clicks and ticks do nothing until the next game.
-        const std::vector<int8_t> final_position = board_cells();
+        Board final_position;
+        copy_board_cells(board, final_position);
         const int events = double_event_count();
-        handle_click(centre_pixel(1), centre_pixel(1));
+        click_square(square_named("a1"));
         double_advance_ms(5 * COMPUTER_DELAY_MS);
         handle_computer_tick();
         for (int i = events; i < double_event_count(); ++i) {
             EXPECT_EQ(double_event(i).kind, EVENT_TICK);
         }
-        EXPECT_EQ(board_cells(), final_position);
+        EXPECT_TRUE(boards_equal(board, final_position));
     }
     // These games do reach the pass rule, for the person and for the computer.
     EXPECT_GT(black_passes, 0);
@@ -163,35 +130,34 @@ TEST_F(MatchTest, PersonAgainstTheComputerToTheEnd) {
                 white_passes);
 }
 
+// After a person's click on a mark: only the redraw when the other person moves next, the
+// redraw and the other's pass notice when the mover moves again.
+void after_move_of_two_people(int mover, int events_before) {
+    const int after = double_event_count();
+    ASSERT_GT(after, events_before);
+    ASSERT_EQ(double_event(events_before).kind, EVENT_REDRAW);
+    if (turn == opponent_of(mover)) {
+        EXPECT_EQ(after - events_before, 1) << "nothing but the redraw";
+    } else if (turn == mover) {
+        ASSERT_EQ(after - events_before, 3);
+        EXPECT_EQ(std::string(double_event(events_before + 1).text),
+                  mover == BLACK ? WHITE_PASSES : BLACK_PASSES);
+    }
+}
+
 TEST_F(MatchTest, TwoPeopleToTheEnd) {
     int black_passes = 0;
     int white_passes = 0;
     for (const uint32_t seed : {0u, 11u, 12u, 13u, 14u, 15u, 16u, 17u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         double_reset();
-        SettingsButtons buttons = {};
-        buttons.second = true;  // 人間, 白, 後手: black moves first
-        double_set_dialog_ok(buttons);
+        double_set_dialog_ok(settings_buttons(HUMAN, WHITE, SECOND));  // black moves first
         handle_new_game();
         ASSERT_EQ(turn, BLACK);
-        Chooser chooser = {seed};
+        MatchGame game = {seed, false, after_move_of_two_people};
 
-        for (int step = 0; step < MOVE_LIMIT && turn != NO_GAME; ++step) {
-            const int mover = turn;
-            const int before = double_event_count();
-            chooser.click_a_mark();
-            const int after = double_event_count();
-            ASSERT_GT(after, before);
-            ASSERT_EQ(double_event(before).kind, EVENT_REDRAW);
-            if (turn == opponent_of(mover)) {
-                EXPECT_EQ(after - before, 1) << "nothing but the redraw";
-            } else if (turn == mover) {
-                // The other person had to pass.
-                ASSERT_EQ(after - before, 3);
-                EXPECT_EQ(std::string(double_event(before + 1).text),
-                          mover == BLACK ? WHITE_PASSES : BLACK_PASSES);
-            }
-        }
+        play_match_to_the_end(&game);
+
         ASSERT_EQ(turn, NO_GAME);
         expect_a_complete_game(&black_passes, &white_passes);
         for (int i = 0; i < double_event_count(); ++i) {

@@ -8,40 +8,11 @@
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
-#include "tests/match_positions.h"
-#include "tests/match_test_support.h"
+#include "tests/support/board_diagram.h"
+#include "tests/support/match_positions.h"
+#include "tests/support/match_support.h"
 
 namespace {
-
-constexpr bool CPU = true;
-constexpr bool HUMAN = false;
-constexpr bool FIRST = false;
-constexpr bool SECOND = true;
-constexpr int NO_SIDE = 0;
-constexpr int NO_COUNT = 0;
-
-// The buttons of a dialog where each radio group has one button checked, as the dialog
-// always has for opponent, colour and turn order.
-SettingsButtons choose(bool vs_cpu, int colour, bool second) {
-    SettingsButtons buttons = {};
-    buttons.vs_cpu = vs_cpu;
-    buttons.colour_black = colour == BLACK;
-    buttons.second = second;
-    return buttons;
-}
-
-SettingsButtons with_handicap(SettingsButtons buttons, bool checked, int side, int count) {
-    buttons.handicap = checked;
-    buttons.handicap_black = side == BLACK;
-    buttons.handicap_white = side == WHITE;
-    if (count != NO_COUNT) {
-        buttons.corners[count - 1] = true;
-    }
-    return buttons;
-}
-
-// The dialog as it opens: 先手, 黒, CPU.
-const SettingsButtons DEFAULTS = choose(CPU, BLACK, FIRST);
 
 struct SettingsCase {
     bool vs_cpu;
@@ -71,62 +42,58 @@ TEST_F(MatchTest, OkSetsTurnAndComputerAndResetsTheBoard) {
                      << (c.vs_cpu ? "CPU " : "人間 ") << (c.colour == BLACK ? "黒 " : "白 ")
                      << (c.second ? "後手" : "先手"));
         // In the middle of another game, with marks on the board.
-        set_position(PASS_AHEAD);
+        set_diagram(board, PASS_AHEAD);
         turn = WHITE;
         computer_colour = BLACK;
 
-        apply_settings(choose(c.vs_cpu, c.colour, c.second));
+        apply_settings(settings_buttons(c.vs_cpu, c.colour, c.second));
 
         EXPECT_EQ(turn, c.turn);
         EXPECT_EQ(computer_colour, c.computer);
-        EXPECT_EQ(board_cells(), picture_cells(START));
+        EXPECT_TRUE(holds_diagram(board, START_DIAGRAM));
     }
 }
 
 // clang-format off
-const Picture WHITE_THREE_CORNERS = {
-    "W......W",
-    "........",
-    "........",
-    "...WB...",
-    "...BW...",
-    "........",
-    "........",
-    "W.......",
-};
+const char WHITE_THREE_CORNERS[] =
+    "O------O"
+    "--------"
+    "--------"
+    "---OX---"
+    "---XO---"
+    "--------"
+    "--------"
+    "O-------";
 
-const Picture BLACK_ONE_CORNER = {
-    "B.......",
-    "........",
-    "........",
-    "...WB...",
-    "...BW...",
-    "........",
-    "........",
-    "........",
-};
+const char BLACK_ONE_CORNER[] =
+    "X-------"
+    "--------"
+    "--------"
+    "---OX---"
+    "---XO---"
+    "--------"
+    "--------"
+    "--------";
 
-const Picture BLACK_TWO_CORNERS = {
-    "B.......",
-    "........",
-    "........",
-    "...WB...",
-    "...BW...",
-    "........",
-    "........",
-    "B.......",
-};
+const char BLACK_TWO_CORNERS[] =
+    "X-------"
+    "--------"
+    "--------"
+    "---OX---"
+    "---XO---"
+    "--------"
+    "--------"
+    "X-------";
 
-const Picture WHITE_FOUR_CORNERS = {
-    "W......W",
-    "........",
-    "........",
-    "...WB...",
-    "...BW...",
-    "........",
-    "........",
-    "W......W",
-};
+const char WHITE_FOUR_CORNERS[] =
+    "O------O"
+    "--------"
+    "--------"
+    "---OX---"
+    "---XO---"
+    "--------"
+    "--------"
+    "O------O";
 // clang-format on
 
 struct HandicapCase {
@@ -134,7 +101,7 @@ struct HandicapCase {
     bool checked;
     int side;
     int count;
-    const char* const* expected;
+    const char* expected;
 };
 
 // clang-format off
@@ -144,22 +111,23 @@ const HandicapCase HANDICAP_CASES[] = {
     {"黒, 一つ",                         true,   BLACK,   1,        BLACK_ONE_CORNER},
     {"黒, 二つ",                         true,   BLACK,   2,        BLACK_TWO_CORNERS},
     {"白, 四つ",                         true,   WHITE,   4,        WHITE_FOUR_CORNERS},
-    {"a side but no count",              true,   BLACK,   NO_COUNT, START},
-    {"a count but no side",              true,   NO_SIDE, 3,        START},
-    {"neither side nor count",           true,   NO_SIDE, NO_COUNT, START},
-    {"side and count, box not checked",  false,  WHITE,   4,        START},
+    {"a side but no count",              true,   BLACK,   NO_COUNT, START_DIAGRAM},
+    {"a count but no side",              true,   NO_SIDE, 3,        START_DIAGRAM},
+    {"neither side nor count",           true,   NO_SIDE, NO_COUNT, START_DIAGRAM},
+    {"side and count, box not checked",  false,  WHITE,   4,        START_DIAGRAM},
 };
 // clang-format on
 
 TEST_F(MatchTest, HandicapCornersGoToTheChosenSide) {
     for (const HandicapCase& c : HANDICAP_CASES) {
         SCOPED_TRACE(c.name);
-        set_position(PASS_AHEAD);
+        set_diagram(board, PASS_AHEAD);
 
         // 人間, 白, 後手: the handicap does not change who moves first.
-        apply_settings(with_handicap(choose(HUMAN, WHITE, SECOND), c.checked, c.side, c.count));
+        apply_settings(
+            with_handicap(settings_buttons(HUMAN, WHITE, SECOND), c.checked, c.side, c.count));
 
-        EXPECT_EQ(board_cells(), picture_cells(c.expected));
+        EXPECT_TRUE(holds_diagram(board, c.expected));
         EXPECT_EQ(turn, BLACK);
         EXPECT_EQ(computer_colour, NO_COMPUTER);
     }
@@ -167,9 +135,9 @@ TEST_F(MatchTest, HandicapCornersGoToTheChosenSide) {
 
 // The corners may go to the computer's side as well.
 TEST_F(MatchTest, HandicapForTheComputer) {
-    apply_settings(with_handicap(choose(CPU, BLACK, SECOND), true, WHITE, 3));
+    apply_settings(with_handicap(settings_buttons(CPU, BLACK, SECOND), true, WHITE, 3));
 
-    EXPECT_EQ(board_cells(), picture_cells(WHITE_THREE_CORNERS));
+    EXPECT_TRUE(holds_diagram(board, WHITE_THREE_CORNERS));
     EXPECT_EQ(turn, WHITE);
     EXPECT_EQ(computer_colour, WHITE);
 }
@@ -177,7 +145,7 @@ TEST_F(MatchTest, HandicapForTheComputer) {
 struct NewGameCase {
     const char* name;
     SettingsButtons buttons;
-    const char* const* expected;  // with the marks of the side to move
+    const char* expected;  // with the marks of the side to move
     int8_t turn;
     int8_t computer;
     std::vector<std::string> record;
@@ -188,13 +156,13 @@ const NewGameCase NEW_GAME_CASES[] = {
     // name
     //  buttons                      afterwards         turn   computer     record
     {"defaults: the person moves first with black",
-     DEFAULTS,                     START_BLACK_MARKS, BLACK, WHITE,       {"dialog", "dialog OK", "redraw"}},
+     default_settings(),                     START_BLACK_MARKS, BLACK, WHITE,       {"dialog", "dialog OK", "redraw"}},
     {"CPU 黒 後手: the computer moves first",
-     choose(CPU, BLACK, SECOND),   START_WHITE_MARKS, WHITE, WHITE,       {"dialog", "dialog OK", "redraw", "timer start"}},
+     settings_buttons(CPU, BLACK, SECOND),   START_WHITE_MARKS, WHITE, WHITE,       {"dialog", "dialog OK", "redraw", "timer start"}},
     {"CPU 白 後手: the computer moves first with black",
-     choose(CPU, WHITE, SECOND),   START_BLACK_MARKS, BLACK, BLACK,       {"dialog", "dialog OK", "redraw", "timer start"}},
+     settings_buttons(CPU, WHITE, SECOND),   START_BLACK_MARKS, BLACK, BLACK,       {"dialog", "dialog OK", "redraw", "timer start"}},
     {"人間 白 先手: white moves first",
-     choose(HUMAN, WHITE, FIRST),  START_WHITE_MARKS, WHITE, NO_COMPUTER, {"dialog", "dialog OK", "redraw"}},
+     settings_buttons(HUMAN, WHITE, FIRST),  START_WHITE_MARKS, WHITE, NO_COMPUTER, {"dialog", "dialog OK", "redraw"}},
 };
 // clang-format on
 
@@ -207,7 +175,7 @@ TEST_F(MatchTest, NewGameStartsTheChosenGame) {
             SCOPED_TRACE(testing::Message() << c.name << (mid_game ? ", during a game" : ""));
             SetUp();
             if (mid_game) {
-                set_position(PASS_AHEAD_AFTER_C8);
+                set_diagram(board, PASS_AHEAD_AFTER_C8);
                 turn = BLACK;
                 computer_colour = WHITE;
             }
@@ -215,7 +183,7 @@ TEST_F(MatchTest, NewGameStartsTheChosenGame) {
 
             handle_new_game();
 
-            EXPECT_EQ(board_cells(), picture_cells(c.expected));
+            EXPECT_TRUE(holds_diagram(board, c.expected));
             EXPECT_EQ(turn, c.turn);
             EXPECT_EQ(computer_colour, c.computer);
             EXPECT_EQ(recorded(), c.record);
@@ -226,24 +194,23 @@ TEST_F(MatchTest, NewGameStartsTheChosenGame) {
 }
 
 TEST_F(MatchTest, NewGameWithHandicapMarksTheHandicapPosition) {
-    double_set_dialog_ok(with_handicap(DEFAULTS, true, WHITE, 4));
+    double_set_dialog_ok(with_handicap(default_settings(), true, WHITE, 4));
 
     handle_new_game();
 
     // Black's moves next to the start position, none next to a corner.
     // clang-format off
-    const Picture expected = {
-        "W......W",
-        "........",
-        "...*....",
-        "..*WB...",
-        "...BW*..",
-        "....*...",
-        "........",
-        "W......W",
-    };
+    const char expected[] =
+        "O------O"
+        "--------"
+        "---+----"
+        "--+OX---"
+        "---XO+--"
+        "----+---"
+        "--------"
+        "O------O";
     // clang-format on
-    EXPECT_EQ(board_cells(), picture_cells(expected));
+    EXPECT_TRUE(holds_diagram(board, expected));
 }
 
 TEST_F(MatchTest, CancelBeforeTheFirstGameStartsNothing) {
@@ -252,15 +219,15 @@ TEST_F(MatchTest, CancelBeforeTheFirstGameStartsNothing) {
     handle_new_game();
 
     EXPECT_EQ(recorded(), (std::vector<std::string>{"dialog", "dialog Cancel", "redraw"}));
-    EXPECT_EQ(board_cells(), picture_cells(START));
+    EXPECT_TRUE(holds_diagram(board, START_DIAGRAM));
     EXPECT_EQ(turn, NO_GAME);
-    EXPECT_EQ(computer_colour, NO_GAME);
+    EXPECT_EQ(computer_colour, NOT_SET_UP);
 
     // Still no game: clicks and ticks do nothing.
     double_reset();
-    handle_click(centre_pixel(4), centre_pixel(3));
+    click_square(square_named("d3"));
     handle_computer_tick();
-    EXPECT_EQ(board_cells(), picture_cells(START));
+    EXPECT_TRUE(holds_diagram(board, START_DIAGRAM));
     EXPECT_EQ(turn, NO_GAME);
     EXPECT_TRUE(recorded().empty());
 }
@@ -286,16 +253,17 @@ TEST_F(MatchTest, CancelDuringAGameLeavesItAsItWas) {
     for (const CancelCase& c : CANCEL_CASES) {
         SCOPED_TRACE(c.name);
         SetUp();
-        set_position(PASS_AHEAD_AFTER_C8);
+        set_diagram(board, PASS_AHEAD_AFTER_C8);
         turn = c.turn;
         computer_colour = c.computer;
         mark_legal_moves(board, turn);
-        const std::vector<int8_t> before = board_cells();
+        Board before;
+        copy_board_cells(board, before);
         double_set_dialog_cancel();
 
         handle_new_game();
 
-        EXPECT_EQ(board_cells(), before);
+        EXPECT_TRUE(boards_equal(board, before));
         EXPECT_EQ(turn, c.turn);
         EXPECT_EQ(computer_colour, c.computer);
         EXPECT_EQ(recorded(), c.record);

@@ -10,8 +10,9 @@
 #include "match/turn_controller.h"
 #include "match/window_services.h"
 #include "rules/board.h"
-#include "tests/match_positions.h"
-#include "tests/match_test_support.h"
+#include "tests/support/board_diagram.h"
+#include "tests/support/match_positions.h"
+#include "tests/support/match_support.h"
 
 namespace {
 
@@ -26,28 +27,15 @@ Record timed_record() {
     return lines;
 }
 
-SettingsButtons defaults() {
-    SettingsButtons buttons = {};
-    buttons.vs_cpu = true;
-    buttons.colour_black = true;
-    return buttons;
-}
-
-// Clicks the first marked square, in row-then-column order.
+// Clicks the first marked square, in index order.
 void click_first_mark() {
-    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
-        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
-            if (board[square_index(column, row)] == MARK) {
-                handle_click(centre_pixel(column), centre_pixel(row));
-                return;
-            }
-        }
-    }
-    FAIL() << "no marked square";
+    int marked[PLAYABLE_SQUARES];
+    ASSERT_GT(marked_squares(board, marked), 0) << "no marked square";
+    click_square(marked[0]);
 }
 
 TEST_F(MatchTest, ComputerMovesSevenHundredMsAfterEachHumanMove) {
-    double_set_dialog_ok(defaults());
+    double_set_dialog_ok(default_settings());
     handle_new_game();
     for (int move = 0; move < 3; ++move) {
         SCOPED_TRACE(move);
@@ -72,17 +60,18 @@ TEST_F(MatchTest, ComputerMovesSevenHundredMsAfterEachHumanMove) {
 }
 
 TEST_F(MatchTest, EveryClickDuringTheComputersTurnRestartsItsWait) {
-    double_set_dialog_ok(defaults());
+    double_set_dialog_ok(default_settings());
     handle_new_game();
     double_reset();
-    handle_click(centre_pixel(4), centre_pixel(3));  // d3
-    const std::vector<int8_t> after_d3 = board_cells();
+    click_square(square_named("d3"));
+    Board after_d3;
+    copy_board_cells(board, after_d3);
 
     double_advance_ms(500);
-    handle_click(centre_pixel(5), centre_pixel(3));  // on one of white's moves
+    click_square(square_named("e3"));  // on one of white's moves
     double_advance_ms(500);
     handle_click(0, 0);
-    EXPECT_EQ(board_cells(), after_d3);
+    EXPECT_TRUE(boards_equal(board, after_d3));
 
     double_advance_ms(COMPUTER_DELAY_MS - 1);
     EXPECT_EQ(turn, WHITE);
@@ -94,7 +83,7 @@ TEST_F(MatchTest, EveryClickDuringTheComputersTurnRestartsItsWait) {
 }
 
 TEST_F(MatchTest, ComputersFirstMoveComesSevenHundredMsAfterTheDialogCloses) {
-    SettingsButtons computer_first = defaults();
+    SettingsButtons computer_first = default_settings();
     computer_first.second = true;
     double_set_dialog_ok(computer_first);
     double_set_dialog_open_ms(1000);
@@ -111,7 +100,7 @@ TEST_F(MatchTest, ComputersFirstMoveComesSevenHundredMsAfterTheDialogCloses) {
 
 TEST_F(MatchTest, ComputerMovesAgainWhileThePassNoticeIsStillOpen) {
     // The computer (black) has a1 and c8; either leaves white without a move.
-    set_position(PASS_AHEAD);
+    set_diagram(board, PASS_AHEAD);
     turn = BLACK;
     computer_colour = BLACK;
     start_computer_timer();
@@ -129,7 +118,7 @@ TEST_F(MatchTest, ComputerMovesAgainWhileThePassNoticeIsStillOpen) {
 }
 
 TEST_F(MatchTest, NoSecondResultWhileOneIsOpen) {
-    set_position(WIPE_OUT_AHEAD);
+    set_diagram(board, WIPE_OUT_AHEAD);
     turn = BLACK;
     computer_colour = BLACK;
     start_computer_timer();
@@ -145,20 +134,20 @@ TEST_F(MatchTest, NoSecondResultWhileOneIsOpen) {
     double_reset();
     double_set_message_box_open_ms(4 * COMPUTER_DELAY_MS);
     handle_computer_tick();
-    handle_click(centre_pixel(4), centre_pixel(3));
+    click_square(square_named("d3"));
     EXPECT_TRUE(recorded().empty());
 }
 
 // A person's move that ends the game while the computer's timer still runs from the end of the
 // previous game shows one result only.
 TEST_F(MatchTest, ResultOfAPersonsMoveIsShownOnce) {
-    set_position(STUCK_AHEAD);
+    set_diagram(board, STUCK_AHEAD);
     turn = BLACK;
     computer_colour = WHITE;
     start_computer_timer();
     double_set_message_box_open_ms(3 * COMPUTER_DELAY_MS);
 
-    handle_click(centre_pixel(1), centre_pixel(1));
+    click_square(square_named("a1"));
 
     EXPECT_EQ(recorded_messages(), (Record{count_text(3, 1)}));
     EXPECT_EQ(turn, NO_GAME);
@@ -173,7 +162,7 @@ TEST_F(MatchTest, PendingComputerMoveIsPlayedWhileTheSettingsDialogIsOpen) {
         start_computer_timer();
         double_set_dialog_open_ms(1000);
         if (ok) {
-            double_set_dialog_ok(defaults());
+            double_set_dialog_ok(default_settings());
         }
 
         handle_new_game();
@@ -183,7 +172,7 @@ TEST_F(MatchTest, PendingComputerMoveIsPlayedWhileTheSettingsDialogIsOpen) {
                           ok ? "1000 dialog OK" : "1000 dialog Cancel", "1000 redraw"}));
         EXPECT_EQ(double_event(3).black, 4);  // the computer's move was drawn
         if (ok) {
-            EXPECT_EQ(board_cells(), picture_cells(START_BLACK_MARKS));
+            EXPECT_TRUE(holds_diagram(board, START_BLACK_MARKS));
             EXPECT_EQ(turn, BLACK);
             EXPECT_EQ(computer_colour, WHITE);
         } else {

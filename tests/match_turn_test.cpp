@@ -2,73 +2,78 @@
 // the window (messages, timer, redraws).
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "match/computer_turn.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
-#include "tests/match_positions.h"
-#include "tests/match_test_support.h"
+#include "tests/support/board_diagram.h"
+#include "tests/support/match_positions.h"
+#include "tests/support/match_support.h"
 
 namespace {
 
 // clang-format off
-const Picture FULL_AFTER_A1 = {
-    "BBBBBBBB",
-    "WWWWWWWW",
-    "WWWWWWWW",
-    "WWWWWWWW",
-    "WWWWWWWW",
-    "WWWWWWWW",
-    "WWWWWWWW",
-    "WWWWWWWW",
-};
+const char FULL_AFTER_A1[] =
+    "XXXXXXXX"
+    "OOOOOOOO"
+    "OOOOOOOO"
+    "OOOOOOOO"
+    "OOOOOOOO"
+    "OOOOOOOO"
+    "OOOOOOOO"
+    "OOOOOOOO";
 
-const Picture ALL_BLACK = {
-    "BBBBBBBB",
-    "BBBBBBBB",
-    "BBBBBBBB",
-    "BBBBBBBB",
-    "BBBBBBBB",
-    "BBBBBBBB",
-    "BBBBBBBB",
-    "BBBBBBBB",
-};
+const char ALL_BLACK[] =
+    "XXXXXXXX"
+    "XXXXXXXX"
+    "XXXXXXXX"
+    "XXXXXXXX"
+    "XXXXXXXX"
+    "XXXXXXXX"
+    "XXXXXXXX"
+    "XXXXXXXX";
 
-const Picture STUCK_AFTER_A1 = {
-    "BBB.....",
-    "........",
-    "........",
-    "........",
-    "........",
-    "........",
-    "........",
-    ".......W",
-};
+const char STUCK_AFTER_A1[] =
+    "XXX-----"
+    "--------"
+    "--------"
+    "--------"
+    "--------"
+    "--------"
+    "--------"
+    "-------O";
 // clang-format on
 
-const char BLACK_PASSES[] = "message 黒は置くところがないのでパスです";
-const char WHITE_PASSES[] = "message 白は置くところがないのでパスです";
-const char BLACK_WINS_ALL[] = "message 黒のパーフェクト勝ちです。";
-const char WHITE_WINS_ALL[] = "message 白のパーフェクト勝ちです。";
+const std::string BLACK_PASSES = std::string("message ") + BLACK_PASSES_TEXT;
+const std::string WHITE_PASSES = std::string("message ") + WHITE_PASSES_TEXT;
+const std::string BLACK_WINS_ALL = std::string("message ") + BLACK_PERFECT_WIN_TEXT;
+const std::string WHITE_WINS_ALL = std::string("message ") + WHITE_PERFECT_WIN_TEXT;
 const char CLOSED[] = "message closed";
 
 std::string count_message(int black, int white) {
     return "message " + count_text(black, white);
 }
 
+// One diagram serves both colours: SWAPPED sets it up with black and white exchanged.
 constexpr bool SWAPPED = true;
 constexpr bool AS_DRAWN = false;
-const char* const* const UNCHANGED = nullptr;
+const char* const UNCHANGED = nullptr;
+
+void set_position(Board b, const char* diagram, bool swap) {
+    set_diagram(b, diagram);
+    if (swap) {
+        swap_colours(b);
+    }
+}
 
 // The board must hold exactly the marks of the side to move (none when no game runs).
 void expect_marks_of_turn() {
     Board remarked;
-    std::memcpy(remarked, board, sizeof remarked);
+    copy_board_cells(board, remarked);
     mark_legal_moves(remarked, turn);
-    EXPECT_EQ(board_cells(), std::vector<int8_t>(remarked, remarked + BOARD_CELLS));
+    EXPECT_TRUE(boards_equal(board, remarked));
 }
 
 // Nothing happens after the message opens and the redraw comes after the move: every message
@@ -91,13 +96,13 @@ void expect_messages_and_redraws_see_the_outcome(int8_t redraw_turn) {
 
 struct ClickCase {
     const char* name;
-    const char* const* position;
+    const char* position;
     bool swap;
     int8_t turn;
     int8_t computer;
     unsigned x;
     unsigned y;
-    const char* const* expected_position;  // UNCHANGED for a click that is not a move
+    const char* expected_position;  // UNCHANGED for a click that is not a move
     int8_t expected_turn;
     std::vector<std::string> expected_record;
 };
@@ -118,9 +123,9 @@ const ClickCase CLICK_CASES[] = {
     //  position                  colours   turn     computer     x    y     afterwards            turn     record
     // No game: before the first game, and after one.
     {"no game yet, on a square black could play",
-     START,                     AS_DRAWN, NO_GAME, NO_GAME,     X_D, Y_3,  UNCHANGED,            NO_GAME, {}},
+     START_DIAGRAM,             AS_DRAWN, NO_GAME, NO_GAME,     X_D, Y_3,  UNCHANGED,            NO_GAME, {}},
     {"game over, on a square black could play",
-     START,                     AS_DRAWN, NO_GAME, WHITE,       X_D, Y_3,  UNCHANGED,            NO_GAME, {}},
+     START_DIAGRAM,             AS_DRAWN, NO_GAME, WHITE,       X_D, Y_3,  UNCHANGED,            NO_GAME, {}},
     // The computer to move: only the wait restarts.
     {"computer to move, on its marked square",
      START_WHITE_MARKS,         AS_DRAWN, WHITE,   WHITE,       X_E, Y_3,  UNCHANGED,            WHITE,   {"timer start"}},
@@ -177,18 +182,16 @@ TEST_F(MatchTest, ClickInEveryState) {
     for (const ClickCase& c : CLICK_CASES) {
         SCOPED_TRACE(c.name);
         SetUp();
-        set_position(c.position, c.swap);
+        set_position(board, c.position, c.swap);
         turn = c.turn;
         computer_colour = c.computer;
-        const std::vector<int8_t> before = board_cells();
+        Board expected;
+        set_position(expected, c.expected_position == UNCHANGED ? c.position : c.expected_position,
+                     c.swap);
 
         handle_click(c.x, c.y);
 
-        if (c.expected_position == UNCHANGED) {
-            EXPECT_EQ(board_cells(), before);
-        } else {
-            EXPECT_EQ(board_cells(), picture_cells(c.expected_position, c.swap));
-        }
+        EXPECT_TRUE(boards_equal(board, expected));
         EXPECT_EQ(turn, c.expected_turn);
         EXPECT_EQ(computer_colour, c.computer);
         EXPECT_EQ(recorded(), c.expected_record);
@@ -202,7 +205,7 @@ TEST_F(MatchTest, ClickInEveryState) {
 
 struct TickCase {
     const char* name;
-    const char* const* position;
+    const char* position;
     bool swap;
     int8_t turn;
     int8_t computer;
@@ -218,18 +221,18 @@ const TickCase TICK_CASES[] = {
     //  position                  colours   turn     computer     turn     discs afterwards  record
     // Not the computer's turn: nothing at all.
     {"no game yet",
-     START,                     AS_DRAWN, NO_GAME, NO_GAME,     NO_GAME, 2,  2,            {}},
+     START_DIAGRAM,             AS_DRAWN, NO_GAME, NO_GAME,     NO_GAME, 2,  2,            {}},
     {"game over",
-     START,                     AS_DRAWN, NO_GAME, BLACK,       NO_GAME, 2,  2,            {}},
+     START_DIAGRAM,             AS_DRAWN, NO_GAME, BLACK,       NO_GAME, 2,  2,            {}},
     {"a human to move",
      START_BLACK_MARKS,         AS_DRAWN, BLACK,   WHITE,       BLACK,   2,  2,            {}},
     {"two people",
      START_BLACK_MARKS,         AS_DRAWN, BLACK,   NO_COMPUTER, BLACK,   2,  2,            {}},
     // The computer moves.
     {"computer black, the human replies",
-     START,                     AS_DRAWN, BLACK,   BLACK,       WHITE,   4,  1,            {"redraw", "timer stop"}},
+     START_DIAGRAM,             AS_DRAWN, BLACK,   BLACK,       WHITE,   4,  1,            {"redraw", "timer stop"}},
     {"computer white, the human replies",
-     START,                     AS_DRAWN, WHITE,   WHITE,       BLACK,   1,  4,            {"redraw", "timer stop"}},
+     START_DIAGRAM,             AS_DRAWN, WHITE,   WHITE,       BLACK,   1,  4,            {"redraw", "timer stop"}},
     {"computer black, white must pass",
      PASS_AHEAD,                AS_DRAWN, BLACK,   BLACK,       BLACK,   9,  1,            {"redraw", WHITE_PASSES, CLOSED}},
     {"computer white, black must pass",
@@ -256,15 +259,16 @@ TEST_F(MatchTest, TickInEveryState) {
     for (const TickCase& c : TICK_CASES) {
         SCOPED_TRACE(c.name);
         SetUp();
-        set_position(c.position, c.swap);
+        set_position(board, c.position, c.swap);
         turn = c.turn;
         computer_colour = c.computer;
-        const std::vector<int8_t> before = board_cells();
+        Board before;
+        copy_board_cells(board, before);
 
         handle_computer_tick();
 
         if (c.expected_record.empty()) {
-            EXPECT_EQ(board_cells(), before);
+            EXPECT_TRUE(boards_equal(board, before));
         }
         const DiscCount discs = count_discs(board);
         EXPECT_EQ(discs.black, c.expected_black);

@@ -2,12 +2,17 @@
 // anywhere (on every kind of square, on grid lines, off the board), the passing of time
 // (timer ticks), new games with random dialog choices or Cancel, and message boxes and the
 // settings dialog held open so that ticks arrive nested inside them. After every event, and
-// inside every open box, the game's invariants are checked. The seeds are fixed; a failure
-// names the seed and lists the events that lead to it.
+// inside every open box, the game's invariants are checked. A failure names the seed and lists
+// the events that lead to it.
+//
+// The seeds are fixed: 1500 seeds from 1, two finished games each. For a longer run from other
+// seeds, set SORAKUSU_RANDOM_GAMES_FIRST_SEED (0 to 4294967295) and SORAKUSU_RANDOM_GAMES_COUNT
+// (the number of seeds, 1 or more); a value that is not such a number fails the test.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -16,13 +21,18 @@
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
-#include "tests/window_services_double.h"
+#include "tests/support/board_diagram.h"
+#include "tests/support/match_support.h"
+#include "tests/support/window_services_double.h"
 #include "view/board_geometry.h"
 
 namespace {
 
-constexpr unsigned FIRST_SEED = 1;
-constexpr int SEED_COUNT = 1500;
+constexpr char FIRST_SEED_VARIABLE[] = "SORAKUSU_RANDOM_GAMES_FIRST_SEED";
+constexpr char SEED_COUNT_VARIABLE[] = "SORAKUSU_RANDOM_GAMES_COUNT";
+constexpr uint32_t DEFAULT_FIRST_SEED = 1;
+constexpr uint32_t DEFAULT_SEED_COUNT = 1500;
+constexpr uint64_t LAST_SEED = UINT32_MAX;
 constexpr int GAMES_PER_SEED = 2;  // games that end with a result before the next seed
 constexpr int MAX_EVENTS_PER_SEED = 2000;
 
@@ -30,16 +40,10 @@ constexpr unsigned CLIENT_WIDTH = 540;
 constexpr unsigned CLIENT_HEIGHT = 570;
 constexpr unsigned COORDINATE_LIMIT = 0xFFFF;  // x and y arrive as unsigned 16-bit values
 
-const char* const WHITE_PERFECT = "白のパーフェクト勝ちです。";
-const char* const BLACK_PERFECT = "黒のパーフェクト勝ちです。";
-const char* const BLACK_PASSES = "黒は置くところがないのでパスです";
-const char* const WHITE_PASSES = "白は置くところがないのでパスです";
-
-std::string count_text(int black, int white) {
-    char text[EVENT_TEXT_SIZE];
-    std::snprintf(text, sizeof text, "黒  %d個   白  %d個です。", black, white);
-    return text;
-}
+const std::string WHITE_PERFECT = WHITE_PERFECT_WIN_TEXT;
+const std::string BLACK_PERFECT = BLACK_PERFECT_WIN_TEXT;
+const std::string BLACK_PASSES = BLACK_PASSES_TEXT;
+const std::string WHITE_PASSES = WHITE_PASSES_TEXT;
 
 // What the checker knows of the match from the double's record alone.
 struct Checker {
@@ -128,7 +132,7 @@ void check_state() {
         }
     }
     Board expected;
-    std::memcpy(expected, board, sizeof(Board));
+    copy_board_cells(board, expected);
     mark_legal_moves(expected, turn);  // with turn 0: no marks at all
     if (std::memcmp(expected, board, sizeof(Board)) != 0) {
         fail("the marks are not the legal moves of turn " + std::to_string(turn));
@@ -176,7 +180,7 @@ void check_in_box(const char* text) {
         discs.black + discs.white != PLAYABLE_SQUARES) {
         // Not full: only right when neither side can move.
         Board copy;
-        std::memcpy(copy, board, sizeof(Board));
+        copy_board_cells(board, copy);
         mark_legal_moves(copy, BLACK);
         const bool black_can_move = has_marks(copy);
         mark_legal_moves(copy, WHITE);
@@ -202,7 +206,7 @@ struct Event {
     long dialog_ms;           // how long the settings dialog stays open
 };
 
-std::string describe(const Event& e) {
+std::string describe_random_event(const Event& e) {
     std::string text;
     switch (e.kind) {
         case CLICK:
@@ -223,7 +227,7 @@ std::string describe(const Event& e) {
                                                    : b.handicap_white ? "白"
                                                                       : "(side unchosen)");
                 int corners = 0;
-                for (int c = 0; c < 4; ++c) {
+                for (int c = 0; c < CORNER_CHOICES; ++c) {
                     corners = b.corners[c] ? c + 1 : corners;
                 }
                 text += " corners " + std::to_string(corners);
@@ -258,12 +262,7 @@ unsigned pixel_in_band(Driver* d, int line) {
 // grid lines and the margin outside the bands, the whole client area, any 16-bit point.
 void choose_click(Driver* d, unsigned* x, unsigned* y) {
     int marked[PLAYABLE_SQUARES];
-    int marked_count = 0;
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (board[i] == MARK) {
-            marked[marked_count++] = i;
-        }
-    }
+    const int marked_count = marked_squares(board, marked);
     const int kind = pick(d, 20);
     if (kind < 10 && marked_count > 0) {
         const int i = marked[pick(d, marked_count)];
@@ -293,19 +292,14 @@ void choose_click(Driver* d, unsigned* x, unsigned* y) {
 // A choice the real dialog can return: one button of each preset group, the handicap side
 // and count possibly unchosen.
 SettingsButtons choose_settings(Driver* d) {
-    SettingsButtons b = {};
-    b.vs_cpu = pick(d, 4) != 0;
-    b.colour_black = pick(d, 2) != 0;
-    b.second = pick(d, 2) != 0;
-    b.handicap = pick(d, 3) == 0;
-    const int side = pick(d, 3);  // none, black, white
-    b.handicap_black = side == 1;
-    b.handicap_white = side == 2;
-    const int corners = pick(d, 5);  // none, or one to four
-    if (corners > 0) {
-        b.corners[corners - 1] = true;
-    }
-    return b;
+    const bool vs_cpu = pick(d, 4) != 0;
+    const int colour = pick(d, 2) != 0 ? BLACK : WHITE;
+    const bool second = pick(d, 2) != 0;
+    const bool handicap = pick(d, 3) == 0;
+    const int sides[] = {NO_SIDE, BLACK, WHITE};
+    const int side = sides[pick(d, 3)];
+    const int count = pick(d, 5);  // NO_COUNT, or one to four
+    return with_handicap(settings_buttons(vs_cpu, colour, second), handicap, side, count);
 }
 
 const long WAITS_MS[] = {1, 350, 699, 700, 701, 1400, 3000};
@@ -318,7 +312,7 @@ void click(unsigned x, unsigned y) {
     const bool is_move = human_to_move && square_at_point(x, y, &column, &row) &&
                          board[square_index(column, row)] == MARK;
     Board before;
-    std::memcpy(before, board, sizeof(Board));
+    copy_board_cells(board, before);
     const int8_t turn_before = turn;
     const int events_before = double_event_count();
     const DiscCount discs_before = count_discs(board);
@@ -389,24 +383,117 @@ void random_event(Driver* d) {
 
 // The program as it starts: the start position, no game, nothing recorded.
 void start_program() {
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        board[i] = EDGE;
-    }
-    reset_board(board);
-    turn = NO_GAME;
-    computer_colour = NOT_SET_UP;
-    double_reset();
+    start_the_program();
     double_set_message_hook(check_in_box);
     double_set_dialog_hook(check_in_dialog);
     checker = Checker{};
 }
 
+// text as a whole number from low to high: decimal digits only, no sign, no blanks.
+bool parse_whole_number(const char* text, uint64_t low, uint64_t high, uint64_t* value) {
+    constexpr uint64_t DECIMAL_BASE = 10;
+    uint64_t number = 0;
+    if (*text == '\0') {
+        return false;
+    }
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') {
+            return false;
+        }
+        const uint64_t digit = static_cast<uint64_t>(*p - '0');
+        if (digit > high || number > (high - digit) / DECIMAL_BASE) {
+            return false;  // above high, and perhaps beyond what 64 bits hold
+        }
+        number = number * DECIMAL_BASE + digit;
+    }
+    if (number < low) {
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+// The variable's value as a whole number from low to high, or fallback when it is not set.
+// False, with the reason in problem, for any other value.
+bool number_from_environment(const char* name, uint64_t low, uint64_t high, uint64_t fallback,
+                             uint64_t* value, std::string* problem) {
+    const char* text = std::getenv(name);
+    if (text == nullptr) {
+        *value = fallback;
+        return true;
+    }
+    if (parse_whole_number(text, low, high, value)) {
+        return true;
+    }
+    *problem = std::string(name) + " is '" + text + "'; it must be a whole number from " +
+               std::to_string(low) + " to " + std::to_string(high) + ", digits only";
+    return false;
+}
+
+// The seeds of this run: from the environment, else the defaults.
+bool seeds_of_the_run(uint64_t* first_seed, uint64_t* seed_count, std::string* problem) {
+    if (!number_from_environment(FIRST_SEED_VARIABLE, 0, LAST_SEED, DEFAULT_FIRST_SEED, first_seed,
+                                 problem)) {
+        return false;
+    }
+    const uint64_t most_seeds = LAST_SEED - *first_seed + 1;
+    if (number_from_environment(SEED_COUNT_VARIABLE, 1, most_seeds, DEFAULT_SEED_COUNT, seed_count,
+                                problem)) {
+        return true;
+    }
+    *problem += " (the seeds from " + std::to_string(*first_seed) + " on end at " +
+                std::to_string(LAST_SEED) + ")";
+    return false;
+}
+
+TEST(RandomGamesSeeds, OnlyWholeNumbersInRangeAreTaken) {
+    struct Case {
+        const char* text;
+        bool taken;
+        uint64_t value;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"1500",                  true,  1500},
+        {"0",                     true,  0},
+        {"007",                   true,  7},
+        {"4294967295",            true,  LAST_SEED},
+        {"4294967296",            false, 0},
+        {"18446744073709551617",  false, 0},  // beyond 64 bits
+        {"",                      false, 0},
+        {"-1",                    false, 0},
+        {"+5",                    false, 0},
+        {" 5",                    false, 0},
+        {"5 ",                    false, 0},
+        {"12abc",                 false, 0},
+        {"1e3",                   false, 0},
+        {"0x10",                  false, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        uint64_t value = 0;
+        EXPECT_EQ(parse_whole_number(c.text, 0, LAST_SEED, &value), c.taken)
+            << "'" << c.text << "'";
+        if (c.taken) {
+            EXPECT_EQ(value, c.value) << "'" << c.text << "'";
+        }
+    }
+    uint64_t value = 0;
+    EXPECT_FALSE(parse_whole_number("0", 1, LAST_SEED, &value)) << "below the lowest value";
+    EXPECT_FALSE(parse_whole_number("5", 1, 1, &value)) << "above the highest value";
+}
+
 TEST(RandomGames, EveryEventKeepsTheGameSound) {
-    int games = 0;
+    uint64_t first_seed = 0;
+    uint64_t seed_count = 0;
+    std::string problem;
+    ASSERT_TRUE(seeds_of_the_run(&first_seed, &seed_count, &problem)) << problem;
+    const uint64_t end_seed = first_seed + seed_count;
+    long games = 0;
     long events = 0;
-    for (unsigned seed = FIRST_SEED; seed < FIRST_SEED + SEED_COUNT; ++seed) {
+    for (uint64_t seed = first_seed; seed < end_seed; ++seed) {
         Driver driver;
-        driver.rng.seed(seed);
+        driver.rng.seed(static_cast<uint32_t>(seed));
         driver.events.reserve(MAX_EVENTS_PER_SEED);
         start_program();
         while (checker.failure.empty() && checker.games_finished < GAMES_PER_SEED &&
@@ -418,7 +505,8 @@ TEST(RandomGames, EveryEventKeepsTheGameSound) {
         if (!checker.failure.empty()) {
             std::string list;
             for (size_t i = 0; i < driver.events.size(); ++i) {
-                list += "  " + std::to_string(i + 1) + ". " + describe(driver.events[i]) + "\n";
+                list += "  " + std::to_string(i + 1) + ". " +
+                        describe_random_event(driver.events[i]) + "\n";
             }
             ADD_FAILURE() << "seed " << seed << ", after event " << driver.events.size() << ": "
                           << checker.failure << "\nEvents from the program's start:\n"
@@ -427,9 +515,11 @@ TEST(RandomGames, EveryEventKeepsTheGameSound) {
         }
     }
     double_reset();
-    std::printf("%d games finished in %ld random events\n", games, events);
+    std::printf("seeds %llu to %llu: %ld games finished in %ld random events\n",
+                static_cast<unsigned long long>(first_seed),
+                static_cast<unsigned long long>(end_seed - 1), games, events);
     // The driver must really play: most seeds finish their games.
-    EXPECT_GE(games, SEED_COUNT * GAMES_PER_SEED * 9 / 10);
+    EXPECT_GE(static_cast<uint64_t>(games), seed_count * GAMES_PER_SEED * 9 / 10);
 }
 
 }  // namespace

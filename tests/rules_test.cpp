@@ -8,79 +8,56 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "tests/support/board_diagram.h"
 #include "tools/perft.h"
-#include "tools/position_text.h"
 
 namespace {
 
 using ::testing::ElementsAreArray;
 
-// Rows 1-8 from the top, each row's columns 1-8 from the left: X black, O white, - empty.
-void load_diagram(Board b, const char* diagram) {
-    TextProblem problem;
-    ASSERT_TRUE(parse_squares(TextSpan{diagram, std::strlen(diagram)}, b, &problem))
-        << problem.text;
-}
-
-std::vector<int> marked_squares(const Board b) {
-    std::vector<int> marked;
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (b[i] == MARK) {
-            marked.push_back(i);
-        }
-    }
-    return marked;
-}
-
-void expect_ring_intact(const Board b) {
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        if (!is_playable_square(i)) {
-            EXPECT_EQ(b[i], EDGE) << "ring cell " << i;
-        }
-    }
-}
-
-std::string squares_of(const Board b) {
-    char text[POSITION_TEXT_LENGTH + 1];
-    format_squares(b, text);
-    return text;
-}
-
-const char START[] =
-    "--------"
-    "--------"
-    "--------"
-    "---OX---"
-    "---XO---"
-    "--------"
-    "--------"
-    "--------";
+const char* const START = START_DIAGRAM;
 
 // Runs first in this program so that it sees the game board as the program starts.
 TEST(GameBoard, StartsWithTheStartPositionInsideTheRing) {
-    Board expected;
-    load_diagram(expected, START);
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        EXPECT_EQ(board[i], expected[i]) << "cell " << i;
-    }
-    EXPECT_FALSE(has_marks(board));
+    EXPECT_TRUE(holds_diagram(board, START));
 }
 
 TEST(GameBoard, ResetRestoresTheStartPositionAndLeavesTheRing) {
-    load_diagram(board,
-                 "XOXOXOXO"
-                 "OXOXOXOX"
-                 "XOXOXOXO"
-                 "OXOXOXOX"
-                 "XOXOXOXO"
-                 "OXOXOXOX"
-                 "XOXOXOXO"
-                 "OXOXOXO-");
-    board[88] = MARK;
+    set_diagram(board,
+                "XOXOXOXO"
+                "OXOXOXOX"
+                "XOXOXOXO"
+                "OXOXOXOX"
+                "XOXOXOXO"
+                "OXOXOXOX"
+                "XOXOXOXO"
+                "OXOXOXO+");
     reset_board(board);
-    EXPECT_EQ(squares_of(board), START);
-    expect_ring_intact(board);
-    EXPECT_FALSE(has_marks(board));
+    EXPECT_TRUE(holds_diagram(board, START));
+}
+
+// reset_board writes only the 64 squares; set_start_position and copy_board_cells write all
+// 100 cells, whatever they held.
+TEST(GameBoard, ResetLeavesTheRingAndTheWholeBoardOperationsWriteIt) {
+    Board b;
+    std::memset(b, WHITE, sizeof b);
+    reset_board(b);
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        if (!is_playable_square(i)) {
+            EXPECT_EQ(b[i], WHITE) << "ring cell " << i;
+        }
+    }
+    EXPECT_EQ(diagram_of(b), START);
+
+    set_start_position(b);
+    EXPECT_TRUE(holds_diagram(b, START));
+
+    Board copy;
+    std::memset(copy, BLACK, sizeof copy);
+    b[0] = MARK;   // whatever a cell holds is copied, the ring's cells too
+    b[55] = -100;  // a running score
+    copy_board_cells(b, copy);
+    EXPECT_TRUE(boards_equal(copy, b));
 }
 
 struct MarkCase {
@@ -99,11 +76,11 @@ class Marking : public ::testing::TestWithParam<MarkCase> {};
 TEST_P(Marking, MarksExactlyTheLegalMoves) {
     const MarkCase& c = GetParam();
     Board b;
-    load_diagram(b, c.diagram);
+    set_diagram(b, c.diagram);
     mark_legal_moves(b, c.colour);
     EXPECT_THAT(marked_squares(b), ElementsAreArray(c.marked));
     EXPECT_EQ(has_marks(b), !c.marked.empty());
-    expect_ring_intact(b);
+    EXPECT_TRUE(ring_intact(b));
 }
 
 const MarkCase MARK_CASES[] = {
@@ -200,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Marking, ::testing::ValuesIn(MARK_CASES),
 
 TEST(Marking, MarkingAgainGivesTheSameMarksAndTheOtherColourReplacesThem) {
     Board b;
-    load_diagram(b, START);
+    set_diagram(b, START);
     mark_legal_moves(b, BLACK);
     mark_legal_moves(b, BLACK);
     EXPECT_THAT(marked_squares(b), ElementsAreArray({34, 43, 56, 65}));
@@ -212,12 +189,10 @@ TEST(Marking, MarkingAgainGivesTheSameMarksAndTheOtherColourReplacesThem) {
 
 TEST(Marking, ClearMarksTouchesNothingElse) {
     Board b;
-    load_diagram(b, START);
+    set_diagram(b, START);
     mark_legal_moves(b, BLACK);
     clear_marks(b);
-    EXPECT_EQ(squares_of(b), START);
-    EXPECT_FALSE(has_marks(b));
-    expect_ring_intact(b);
+    EXPECT_TRUE(holds_diagram(b, START));
 }
 
 struct PlayCase {
@@ -238,13 +213,11 @@ class Playing : public ::testing::TestWithParam<PlayCase> {};
 TEST_P(Playing, PlacesTheDiscAndFlipsEveryEnclosedLine) {
     const PlayCase& c = GetParam();
     Board b;
-    load_diagram(b, c.before);
+    set_diagram(b, c.before);
     mark_legal_moves(b, c.colour);
     ASSERT_EQ(b[square_index(c.column, c.row)], MARK) << "the move is legal";
     play_move(b, c.column, c.row, c.colour);
-    EXPECT_EQ(squares_of(b), c.after);
-    EXPECT_FALSE(has_marks(b));
-    expect_ring_intact(b);
+    EXPECT_TRUE(holds_diagram(b, c.after));
 }
 
 const PlayCase PLAY_CASES[] = {
@@ -313,17 +286,17 @@ INSTANTIATE_TEST_SUITE_P(Rules, Playing, ::testing::ValuesIn(PLAY_CASES),
 
 TEST(Playing, ASquareWithoutAnEnclosedLineFlipsNothing) {
     Board b;
-    load_diagram(b, START);
+    set_diagram(b, START);
     play_move(b, 1, 1, BLACK);
-    EXPECT_EQ(squares_of(b),
-              "X-------"
-              "--------"
-              "--------"
-              "---OX---"
-              "---XO---"
-              "--------"
-              "--------"
-              "--------");
+    EXPECT_TRUE(holds_diagram(b,
+                              "X-------"
+                              "--------"
+                              "--------"
+                              "---OX---"
+                              "---XO---"
+                              "--------"
+                              "--------"
+                              "--------"));
 }
 
 struct HandicapCase {
@@ -345,11 +318,9 @@ class Handicap : public ::testing::TestWithParam<HandicapCase> {};
 TEST_P(Handicap, FillsTheCornersInOrder) {
     const HandicapCase& c = GetParam();
     Board b;
-    load_diagram(b, START);
-    reset_board(b);
+    set_start_position(b);
     place_handicap_corners(b, c.count, c.colour);
-    EXPECT_EQ(squares_of(b), c.after);
-    expect_ring_intact(b);
+    EXPECT_TRUE(holds_diagram(b, c.after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, Handicap,
@@ -417,7 +388,7 @@ class Counting : public ::testing::TestWithParam<CountCase> {};
 TEST_P(Counting, CountsTheDiscsOfEachColour) {
     const CountCase& c = GetParam();
     Board b;
-    load_diagram(b, c.diagram);
+    set_diagram(b, c.diagram);
     if (c.marked_for_black) {
         mark_legal_moves(b, BLACK);
     }
@@ -484,7 +455,7 @@ class PerftFromStart : public ::testing::TestWithParam<PerftCase> {};
 
 TEST_P(PerftFromStart, MatchesThePublishedCount) {
     Board start;
-    load_diagram(start, START);
+    set_diagram(start, START);
     EXPECT_EQ(perft(start, BLACK, GetParam().depth), GetParam().leaves);
 }
 
@@ -498,29 +469,29 @@ INSTANTIATE_TEST_SUITE_P(Rules, PerftFromStart,
 // the wiped-out position after it stays one leaf however deep the count goes.
 TEST(Perft, ForcedPassIsAMoveAndAFinishedGameIsOneLeaf) {
     Board b;
-    load_diagram(b,
-                 "OX------"
-                 "--------"
-                 "--------"
-                 "--------"
-                 "--------"
-                 "--------"
-                 "--------"
-                 "--------");
+    set_diagram(b,
+                "OX------"
+                "--------"
+                "--------"
+                "--------"
+                "--------"
+                "--------"
+                "--------"
+                "--------");
     EXPECT_EQ(perft(b, BLACK, 1), 1u);
     EXPECT_EQ(perft(b, BLACK, 2), 1u);
     EXPECT_EQ(perft(b, BLACK, 3), 1u);
     EXPECT_EQ(perft(b, WHITE, 1), 1u);
     Board finished;
-    load_diagram(finished,
-                 "OOO-----"
-                 "--------"
-                 "--------"
-                 "--------"
-                 "--------"
-                 "--------"
-                 "--------"
-                 "--------");
+    set_diagram(finished,
+                "OOO-----"
+                "--------"
+                "--------"
+                "--------"
+                "--------"
+                "--------"
+                "--------"
+                "--------");
     EXPECT_EQ(perft(finished, BLACK, 6), 1u);
     EXPECT_EQ(perft(finished, WHITE, 6), 1u);
 }

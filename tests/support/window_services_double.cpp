@@ -1,4 +1,4 @@
-#include "tests/window_services_double.h"
+#include "tests/support/window_services_double.h"
 
 #include <cstring>
 

@@ -1,0 +1,86 @@
+#include "tests/support/match_support.h"
+
+#include <cstdio>
+
+#include "view/board_geometry.h"
+
+std::string count_text(int black, int white) {
+    char text[EVENT_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "黒  %d個   白  %d個です。", black, white);
+    return text;
+}
+
+SettingsButtons settings_buttons(bool vs_cpu, int colour, bool second) {
+    SettingsButtons buttons = {};
+    buttons.vs_cpu = vs_cpu;
+    buttons.colour_black = colour == BLACK;
+    buttons.second = second;
+    return buttons;
+}
+
+SettingsButtons with_handicap(SettingsButtons buttons, bool checked, int side, int count) {
+    buttons.handicap = checked;
+    buttons.handicap_black = side == BLACK;
+    buttons.handicap_white = side == WHITE;
+    if (count != NO_COUNT) {
+        buttons.corners[count - 1] = true;
+    }
+    return buttons;
+}
+
+unsigned centre_pixel(int line) {
+    return static_cast<unsigned>(disc_box_origin(line) + DISC_DIAMETER / 2);
+}
+
+void click_square(int index) {
+    handle_click(centre_pixel(column_of(index)), centre_pixel(row_of(index)));
+}
+
+void start_the_program() {
+    set_start_position(board);
+    turn = NO_GAME;
+    computer_colour = NOT_SET_UP;
+    double_reset();
+}
+
+std::string describe(const ServiceEvent& event) {
+    switch (event.kind) {
+        case EVENT_MESSAGE_OPEN:
+            return std::string("message ") + event.text;
+        case EVENT_MESSAGE_CLOSE:
+            return "message closed";
+        case EVENT_TIMER_START:
+            return "timer start";
+        case EVENT_TIMER_STOP:
+            return "timer stop";
+        case EVENT_REDRAW:
+            return "redraw";
+        case EVENT_DIALOG_OPEN:
+            return "dialog";
+        case EVENT_DIALOG_OK:
+            return "dialog OK";
+        case EVENT_DIALOG_CANCEL:
+            return "dialog Cancel";
+        case EVENT_TICK:
+            return "tick";
+    }
+    return "unknown";
+}
+
+std::vector<std::string> recorded() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < double_event_count(); ++i) {
+        lines.push_back(describe(double_event(i)));
+    }
+    return lines;
+}
+
+std::vector<std::string> recorded_messages() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < double_event_count(); ++i) {
+        if (double_event(i).kind == EVENT_MESSAGE_OPEN) {
+            texts.push_back(double_event(i).text);
+        }
+    }
+    return texts;
+}
