@@ -125,9 +125,7 @@ int read_line(FILE* in, char line[LINE_LIMIT + 1], size_t* length) {
 
 // The scan order of the selection pass, every candidate's final score and the move chosen.
 void print_choice(FILE* out, const Position& position) {
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        board[i] = position.squares[i];
-    }
+    copy_board_cells(position.squares, board);
     mark_legal_moves(board, position.colour);
     computer_play(position.colour);
     for (int n = 0; n < last_move_report.count; ++n) {
@@ -263,7 +261,7 @@ int run_perft(const TextSpan* pieces, int piece_count, FILE* out, FILE* err) {
         return refuse(err, NO_LINE, problem.text);
     }
     Position position;
-    load_start_position(position.squares);
+    set_start_position(position.squares);
     position.colour = BLACK;
     if (piece_count > 1) {
         const TextSpan* colour = piece_count > 2 ? &pieces[2] : nullptr;

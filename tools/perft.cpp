@@ -1,27 +1,17 @@
 #include "tools/perft.h"
 
-namespace {
-
-void copy_board(const Board from, Board to) {
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        to[i] = from[i];
-    }
-}
-
-}  // namespace
-
 uint64_t perft(const Board position, int colour, int depth) {
     if (depth == 0) {
         return 1;
     }
     Board marked;
-    copy_board(position, marked);
+    copy_board_cells(position, marked);
     mark_legal_moves(marked, colour);
     int opp = opponent_of(colour);
 
     if (!has_marks(marked)) {
         Board reply;
-        copy_board(position, reply);
+        copy_board_cells(position, reply);
         mark_legal_moves(reply, opp);
         if (!has_marks(reply)) {
             return 1;  // the game is over
@@ -37,7 +27,7 @@ uint64_t perft(const Board position, int colour, int depth) {
                 continue;
             }
             Board child;
-            copy_board(marked, child);
+            copy_board_cells(marked, child);
             play_move(child, column, row, colour);
             leaves += perft(child, opp, depth - 1);
         }

@@ -139,9 +139,7 @@ bool parse_position(const char* text, Board b, int* colour, TextProblem* problem
                       pieces[2].start);
         return false;
     }
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        b[i] = squares[i];
-    }
+    copy_board_cells(squares, b);
     return true;
 }
 
@@ -154,11 +152,6 @@ void load_empty_board(Board b) {
             b[square_index(column, row)] = EMPTY;
         }
     }
-}
-
-void load_start_position(Board b) {
-    load_empty_board(b);
-    reset_board(b);
 }
 
 void format_squares(const Board b, char text[POSITION_TEXT_LENGTH + 1]) {

@@ -43,8 +43,6 @@ bool parse_position(const char* text, Board b, int* colour, TextProblem* problem
 
 // A board whose ring is EDGE and whose 64 squares are EMPTY.
 void load_empty_board(Board b);
-// The start position inside the ring.
-void load_start_position(Board b);
 
 // Writes the 64 squares of b (X, O, -) and a terminating zero into text.
 void format_squares(const Board b, char text[POSITION_TEXT_LENGTH + 1]);
