@@ -409,10 +409,31 @@ bool wait_for_keyboard_window(HWND expected, const char* situation) {
     return check(window == expected, what, "the main window has the focus", saw);
 }
 
+// A box or dialog that has just opened takes the focus for one of its controls; keys typed
+// before would go elsewhere. Returns that control, or null when it did not come in time.
+HWND wait_for_focus_in(HWND box, const char* situation) {
+    const double deadline = now_ms() + UI_TIMEOUT_MS;
+    HWND focus = keyboard_window(game.thread_id);
+    while ((!focus || GetParent(focus) != box) && now_ms() < deadline) {
+        pause_ms(POLL_MS);
+        focus = keyboard_window(game.thread_id);
+    }
+    const bool inside = focus && GetParent(focus) == box;
+    char what[WHAT_CAPACITY];
+    char saw[TEXT_CAPACITY * 10];
+    describe_window(focus ? GetAncestor(focus, GA_ROOT) : nullptr, saw, sizeof saw);
+    snprintf(what, sizeof what, "%s: the keys go to a control of the box", situation);
+    check(inside, what, "the focus inside the box", saw);
+    return inside ? focus : nullptr;
+}
+
 // The menu by its mnemonics: Alt and the menu's letter open it, the item's letter chooses.
 // The item's key waits until the menu is open: it would otherwise come before the character
 // message that opens the menu.
 bool choose_from_menu(int menu_letter, int item_letter, const char* situation) {
+    if (!wait_for_keyboard_window(game.main_window, situation)) {
+        return false;
+    }
     press_alt_key(game.thread_id, menu_letter);
     double deadline = now_ms() + UI_TIMEOUT_MS;
     HWND popup = find_process_window(game.process_id, L"#32768");
@@ -576,7 +597,11 @@ bool close_settings_without_game(HWND dialog, int how, const char* situation) {
         return answer_box(dialog, IDCANCEL, situation);
     }
     if (how == CLOSE_BY_ESCAPE) {
-        press_key(game.thread_id, VK_ESCAPE);
+        HWND focus = wait_for_focus_in(dialog, situation);
+        if (!focus) {
+            return false;
+        }
+        type_key(focus, VK_ESCAPE);
     } else {
         post_system_command(dialog, SC_CLOSE);
     }
@@ -907,14 +932,15 @@ constexpr int BOX_OF_LATER_STEP = 1;
 constexpr int BOX_FAILED = 2;
 
 // The game messages the player can answer now: any open one, or in the keyboard program the
-// one that has the focus (focus: the control the keys go to).
+// one whose control has the focus (focus: that control, which the keys go to).
 int answerable_boxes(HWND* boxes, HWND* focus) {
     if (!keyboard_play) {
         return find_boxes(game.process_id, game.main_window, L"確認", boxes, MAX_OPEN_BOXES);
     }
     *focus = keyboard_window(game.thread_id);
     HWND root = *focus ? GetAncestor(*focus, GA_ROOT) : nullptr;
-    if (!root || root == game.main_window || GetWindow(root, GW_OWNER) != game.main_window) {
+    if (!root || root == *focus || root == game.main_window ||
+        GetWindow(root, GW_OWNER) != game.main_window) {
         return 0;
     }
     wchar_t class_name[TEXT_CAPACITY];
@@ -1121,6 +1147,9 @@ bool check_clicks_ignored(int colour_to_move, const char* situation) {
 // legal move. Each key is followed by an arrow; once the cursor shows moved, the key has been
 // handled, and the board must be unchanged. Then nothing may follow either.
 bool check_keys_ignored(int colour_to_move, const char* situation) {
+    if (!wait_for_keyboard_window(game.main_window, situation)) {
+        return false;
+    }
     Board legal;
     memcpy(legal, board, sizeof legal);
     mark_legal_moves(legal, colour_to_move);
@@ -1205,7 +1234,11 @@ bool check_about_box() {
     window_text(GetDlgItem(box, IDOK), button, TEXT_CAPACITY);
     ok = check_text(button, L"OK", "About box: its OK button") && ok;
 
-    press_key(game.thread_id, VK_ESCAPE);
+    HWND focus = wait_for_focus_in(box, situation);
+    if (!focus) {
+        return false;
+    }
+    type_key(focus, VK_ESCAPE);
     bool open = check_still_open(box, "About box: Escape leaves it open");
     if (open) {
         post_system_command(box, SC_CLOSE);
@@ -1270,10 +1303,11 @@ bool check_exit_confirmed(int how) {
         return false;
     }
     if (keyboard_play) {
-        HWND focus = keyboard_window(game.thread_id);
+        HWND focus = wait_for_focus_in(box, situation);
         char what[WHAT_CAPACITY];
-        snprintf(what, sizeof what, "%s: the keys go to the box's Yes button", situation);
-        const bool on_yes = focus && GetParent(focus) == box && GetDlgCtrlID(focus) == IDYES;
+        snprintf(what, sizeof what, "%s: the keys go to the box's Yes button, the default",
+                 situation);
+        const bool on_yes = focus && GetDlgCtrlID(focus) == IDYES;
         if (!check(on_yes, what, "the focus on Yes", "the focus elsewhere")) {
             return false;
         }

@@ -257,7 +257,7 @@ void window_text(HWND window, wchar_t* text, int capacity) {
     text[0] = 0;
     DWORD_PTR copied = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXT, static_cast<WPARAM>(capacity),
-                             reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, MESSAGE_TIMEOUT_MS,
+                             reinterpret_cast<LPARAM>(text), SMTO_NORMAL, MESSAGE_TIMEOUT_MS,
                              &copied)) {
         text[0] = 0;
     }
@@ -308,7 +308,7 @@ bool message_box_has_icon(HWND box) {
             continue;
         }
         DWORD_PTR icon = 0;
-        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, MESSAGE_TIMEOUT_MS, &icon);
+        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_NORMAL, MESSAGE_TIMEOUT_MS, &icon);
         if (icon) {
             return true;
         }
@@ -410,8 +410,8 @@ bool send_button_click(HWND dialog, int control_id) {
 int button_state(HWND dialog, int control_id) {
     HWND button = GetDlgItem(dialog, control_id);
     DWORD_PTR state = 0;
-    if (!button || !SendMessageTimeoutW(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG,
-                                        MESSAGE_TIMEOUT_MS, &state)) {
+    if (!button ||
+        !SendMessageTimeoutW(button, BM_GETCHECK, 0, 0, SMTO_NORMAL, MESSAGE_TIMEOUT_MS, &state)) {
         return -1;
     }
     return static_cast<int>(state);

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 constexpr int TEXT_CAPACITY = 256;
-constexpr int MESSAGE_TIMEOUT_MS = 3000;  // for every synchronous message to the game
+// Bounds every synchronous message to the game: long enough for a heavily loaded machine.
+constexpr int MESSAGE_TIMEOUT_MS = 30000;
 
 // Largest picture the driver reads back: the whole virtual desktop or a maximised client area.
 constexpr int MAX_PICTURE_WIDTH = 2048;
