@@ -233,11 +233,13 @@ bool shows_position(const Board position) {
 
 // When a picture first showed: not yet at after (the start of the last capture that showed
 // none of the awaited pictures, or the caller's earlier bound), and by by (the end of the
-// first capture that showed it). index: which of the awaited pictures.
+// first capture that showed it). index: which of the awaited pictures. seen_from: the start of
+// the capture that showed it, at which no picture after it was there yet.
 struct Sighting {
     int index;
     double after;
     double by;
+    double seen_from;
 };
 
 // Polls the client area until it shows one of positions. A later one of them may have
@@ -254,7 +256,7 @@ bool wait_for_positions(const int8_t* const* positions, int count, double not_be
         if (captured) {
             for (int i = 0; i < count; i++) {
                 if (shows_position(positions[i])) {
-                    *sighting = {i, after, capture_end};
+                    *sighting = {i, after, capture_end, capture_start};
                     return check(true, what, "", "");
                 }
             }
@@ -278,7 +280,7 @@ bool wait_for_positions(const int8_t* const* positions, int count, double not_be
 
 bool wait_for_position(const Board position, const char* what) {
     const int8_t* const positions[] = {position};
-    Sighting sighting = {0, 0, 0};
+    Sighting sighting = {0, 0, 0, 0};
     return wait_for_positions(positions, 1, now_ms(), &sighting, what);
 }
 
@@ -1080,7 +1082,7 @@ bool observe_chain(const Chain& chain, double sent, const char* result_screensho
         square_name(step.square, name, sizeof name);
         snprintf(what, sizeof what, "%s: %s's move on %s shows%s", situation,
                  colour_word(step.mover), name, step.tick == HUMAN_TICK ? "" : " (the computer's)");
-        Sighting sighting = {0, 0, 0};
+        Sighting sighting = {0, 0, 0, 0};
         if (!wait_for_positions(positions + next, chain.count - next, not_before, &sighting,
                                 what)) {
             return false;
@@ -1099,7 +1101,7 @@ bool observe_chain(const Chain& chain, double sent, const char* result_screensho
             return false;
         }
         reached = next + sighting.index;
-        not_before = sighting.after;
+        not_before = sighting.seen_from;
     }
 }
 
