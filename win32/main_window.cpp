@@ -18,11 +18,17 @@ struct BoardKey {
     WPARAM virtual_key;
     int cursor_key;
 };
+// clang-format off
 const BoardKey BOARD_KEYS[] = {
     // virtual key  cursor key
-    {VK_LEFT, CURSOR_LEFT}, {VK_RIGHT, CURSOR_RIGHT}, {VK_UP, CURSOR_UP},
-    {VK_DOWN, CURSOR_DOWN}, {VK_SPACE, CURSOR_PLAY},  {VK_RETURN, CURSOR_PLAY},
+    {VK_LEFT,       CURSOR_LEFT},
+    {VK_RIGHT,      CURSOR_RIGHT},
+    {VK_UP,         CURSOR_UP},
+    {VK_DOWN,       CURSOR_DOWN},
+    {VK_SPACE,      CURSOR_PLAY},
+    {VK_RETURN,     CURSOR_PLAY},
 };
+// clang-format on
 
 bool find_board_key(WPARAM virtual_key, int* cursor_key) {
     for (const BoardKey& key : BOARD_KEYS) {

@@ -658,33 +658,35 @@ struct DialogKey {
 // A keyboard-only player sets every option: Tab reaches each group, the arrows move within it
 // (checking as they go), Space checks or toggles. It ends on OK with CPU, 白, 後手 and a
 // handicap of two corners for black.
+// clang-format off
 const DialogKey SETTINGS_BY_KEYBOARD[] = {
-    // key      name     focus afterwards     checks
-    {VK_RIGHT, "Right", IDC_COLOUR_WHITE, IDC_COLOUR_WHITE},
-    {VK_LEFT, "Left", IDC_COLOUR_BLACK, IDC_COLOUR_BLACK},
-    {VK_RIGHT, "Right", IDC_COLOUR_WHITE, IDC_COLOUR_WHITE},
-    {VK_TAB, "Tab", IDC_HANDICAP, NO_CHOICE},
-    {VK_SPACE, "Space", IDC_HANDICAP, IDC_HANDICAP},
-    {VK_TAB, "Tab", IDC_HANDICAP_BLACK, NO_CHOICE},
-    {VK_SPACE, "Space", IDC_HANDICAP_BLACK, IDC_HANDICAP_BLACK},
-    {VK_RIGHT, "Right", IDC_HANDICAP_WHITE, IDC_HANDICAP_WHITE},
-    {VK_LEFT, "Left", IDC_HANDICAP_BLACK, IDC_HANDICAP_BLACK},
-    {VK_TAB, "Tab", IDC_CORNERS_1, NO_CHOICE},
-    {VK_SPACE, "Space", IDC_CORNERS_1, IDC_CORNERS_1},
-    {VK_DOWN, "Down", IDC_CORNERS_2, IDC_CORNERS_2},
-    {VK_DOWN, "Down", IDC_CORNERS_3, IDC_CORNERS_3},
-    {VK_DOWN, "Down", IDC_CORNERS_4, IDC_CORNERS_4},
-    {VK_UP, "Up", IDC_CORNERS_3, IDC_CORNERS_3},
-    {VK_UP, "Up", IDC_CORNERS_2, IDC_CORNERS_2},
-    {VK_TAB, "Tab", IDC_VS_CPU, NO_CHOICE},
-    {VK_DOWN, "Down", IDC_VS_HUMAN, IDC_VS_HUMAN},
-    {VK_UP, "Up", IDC_VS_CPU, IDC_VS_CPU},
-    {VK_TAB, "Tab", IDC_FIRST, NO_CHOICE},
-    {VK_RIGHT, "Right", IDC_SECOND, IDC_SECOND},
-    {VK_LEFT, "Left", IDC_FIRST, IDC_FIRST},
-    {VK_RIGHT, "Right", IDC_SECOND, IDC_SECOND},
-    {VK_TAB, "Tab", IDOK, NO_CHOICE},
+    // key      name    focus afterwards     checks
+    {VK_RIGHT,  "Right", IDC_COLOUR_WHITE,    IDC_COLOUR_WHITE},
+    {VK_LEFT,   "Left",  IDC_COLOUR_BLACK,    IDC_COLOUR_BLACK},
+    {VK_RIGHT,  "Right", IDC_COLOUR_WHITE,    IDC_COLOUR_WHITE},
+    {VK_TAB,    "Tab",   IDC_HANDICAP,        NO_CHOICE},
+    {VK_SPACE,  "Space", IDC_HANDICAP,        IDC_HANDICAP},
+    {VK_TAB,    "Tab",   IDC_HANDICAP_BLACK,  NO_CHOICE},
+    {VK_SPACE,  "Space", IDC_HANDICAP_BLACK,  IDC_HANDICAP_BLACK},
+    {VK_RIGHT,  "Right", IDC_HANDICAP_WHITE,  IDC_HANDICAP_WHITE},
+    {VK_LEFT,   "Left",  IDC_HANDICAP_BLACK,  IDC_HANDICAP_BLACK},
+    {VK_TAB,    "Tab",   IDC_CORNERS_1,       NO_CHOICE},
+    {VK_SPACE,  "Space", IDC_CORNERS_1,       IDC_CORNERS_1},
+    {VK_DOWN,   "Down",  IDC_CORNERS_2,       IDC_CORNERS_2},
+    {VK_DOWN,   "Down",  IDC_CORNERS_3,       IDC_CORNERS_3},
+    {VK_DOWN,   "Down",  IDC_CORNERS_4,       IDC_CORNERS_4},
+    {VK_UP,     "Up",    IDC_CORNERS_3,       IDC_CORNERS_3},
+    {VK_UP,     "Up",    IDC_CORNERS_2,       IDC_CORNERS_2},
+    {VK_TAB,    "Tab",   IDC_VS_CPU,          NO_CHOICE},
+    {VK_DOWN,   "Down",  IDC_VS_HUMAN,        IDC_VS_HUMAN},
+    {VK_UP,     "Up",    IDC_VS_CPU,          IDC_VS_CPU},
+    {VK_TAB,    "Tab",   IDC_FIRST,           NO_CHOICE},
+    {VK_RIGHT,  "Right", IDC_SECOND,          IDC_SECOND},
+    {VK_LEFT,   "Left",  IDC_FIRST,           IDC_FIRST},
+    {VK_RIGHT,  "Right", IDC_SECOND,          IDC_SECOND},
+    {VK_TAB,    "Tab",   IDOK,                NO_CHOICE},
 };
+// clang-format on
 const Settings KEYBOARD_SETTINGS = {IDC_VS_CPU, IDC_COLOUR_WHITE,   IDC_SECOND,
                                     true,       IDC_HANDICAP_BLACK, IDC_CORNERS_2};
 
@@ -1162,11 +1164,13 @@ bool check_keys_ignored(int colour_to_move, const char* situation) {
         int virtual_key;
         const char* name;
     };
+    // clang-format off
     const KeyCase cases[] = {
-        // square            key        name
-        {BLACK, VK_SPACE, "Space on a disc"},
-        {EMPTY, VK_RETURN, "Enter on an empty square that is not a move"},
+        // square  key        name
+        {BLACK,    VK_SPACE,  "Space on a disc"},
+        {EMPTY,    VK_RETURN, "Enter on an empty square that is not a move"},
     };
+    // clang-format on
     for (const KeyCase& key_case : cases) {
         int square = 0;
         for (int i = 0; i < BOARD_CELLS && !square; i++) {
