@@ -89,12 +89,17 @@ void draw_discs(HDC dc) {
     paint_shapes(dc, 0, 0, discs, count);
 }
 
-void paint_from_back_buffer(HWND window) {
+void paint_from_back_buffer(HWND window, const RECT* focus_cue) {
     PAINTSTRUCT paint;
     HDC window_dc = BeginPaint(window, &paint);
     const RECT& area = paint.rcPaint;
     BitBlt(window_dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
            back_buffer, area.left, area.top, SRCCOPY);
+    // The focus rectangle inverts what lies under it, so it goes over freshly copied pixels
+    // only: the paint is clipped to the area just copied.
+    if (focus_cue) {
+        DrawFocusRect(window_dc, focus_cue);
+    }
     EndPaint(window, &paint);
 }
 

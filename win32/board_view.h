@@ -13,7 +13,9 @@ extern HBITMAP back_buffer_bitmap;
 HDC create_back_buffer(HWND window, HBITMAP* bitmap);
 // Draws every square of board: discs, and blank circles on empty squares.
 void draw_discs(HDC dc);
-// The paint message: copies the invalid rectangle from the back buffer.
-void paint_from_back_buffer(HWND window);
+// The paint message: copies the invalid rectangle from the back buffer, then, when focus_cue
+// is not null, draws the system's focus rectangle there onto the window only, never into the
+// back buffer.
+void paint_from_back_buffer(HWND window, const RECT* focus_cue);
 // Deletes the back buffer's device context, then its bitmap.
 void release_back_buffer();

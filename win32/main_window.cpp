@@ -1,5 +1,6 @@
 // The main window's procedure: each message it handles goes to one small function, which
 // hands it on to the board view or to match control. The About box is here as well.
+#include "match/board_cursor.h"
 #include "match/computer_turn.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
@@ -12,6 +13,49 @@ HWND main_window = nullptr;
 
 namespace {
 
+// The keys that act on the board, as the keyboard sends them.
+struct BoardKey {
+    WPARAM virtual_key;
+    int cursor_key;
+};
+// clang-format off
+const BoardKey BOARD_KEYS[] = {
+    // virtual key  cursor key
+    {VK_LEFT,       CURSOR_LEFT},
+    {VK_RIGHT,      CURSOR_RIGHT},
+    {VK_UP,         CURSOR_UP},
+    {VK_DOWN,       CURSOR_DOWN},
+    {VK_SPACE,      CURSOR_PLAY},
+    {VK_RETURN,     CURSOR_PLAY},
+};
+// clang-format on
+
+bool find_board_key(WPARAM virtual_key, int* cursor_key) {
+    for (const BoardKey& key : BOARD_KEYS) {
+        if (key.virtual_key == virtual_key) {
+            *cursor_key = key.cursor_key;
+            return true;
+        }
+    }
+    return false;
+}
+
+RECT cursor_rect() {
+    const CursorBox box = cursor_box();
+    return {box.left, box.top, box.right, box.bottom};
+}
+
+// As for any focus cue: once the keyboard has been used on the board, while the window has
+// the focus and the system's UI state does not hide focus rectangles.
+bool cursor_visible(HWND window) {
+    return cursor_shown && GetFocus() == window &&
+           (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+}
+
+void invalidate_cursor(HWND window, RECT area) {
+    InvalidateRect(window, &area, FALSE);
+}
+
 void on_create(HWND window) {
     main_window = window;
     back_buffer = create_back_buffer(window, &back_buffer_bitmap);
@@ -19,7 +63,36 @@ void on_create(HWND window) {
 }
 
 void on_paint(HWND window) {
-    paint_from_back_buffer(window);
+    const RECT cursor = cursor_rect();
+    paint_from_back_buffer(window, cursor_visible(window) ? &cursor : nullptr);
+}
+
+// The arrows move the cursor, Space and Enter play its square; other keys are not the
+// board's. Using the keyboard shows focus cues from then on, as the dialog manager does.
+bool on_key_down(HWND window, WPARAM virtual_key) {
+    int key = 0;
+    if (!find_board_key(virtual_key, &key)) {
+        return false;
+    }
+    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    const RECT before = cursor_rect();
+    if (handle_cursor_key(key)) {
+        invalidate_cursor(window, before);
+        invalidate_cursor(window, cursor_rect());
+    }
+    return true;
+}
+
+// Gaining or losing the focus, or a change of the UI state, can show or hide the cursor.
+void on_cursor_cue_change(HWND window) {
+    if (cursor_shown) {
+        invalidate_cursor(window, cursor_rect());
+    }
+}
+
+void on_update_ui_state(HWND window, WPARAM wparam, LPARAM lparam) {
+    DefWindowProcW(window, WM_UPDATEUISTATE, wparam, lparam);
+    on_cursor_cue_change(window);
 }
 
 // The position is client coordinates: x in the low 16 bits, y in the high 16 bits.
@@ -76,6 +149,18 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             return 0;
         case WM_LBUTTONDOWN:
             on_left_button_down(lparam);
+            return 0;
+        case WM_KEYDOWN:
+            if (on_key_down(window, wparam)) {
+                return 0;
+            }
+            return DefWindowProcW(window, message, wparam, lparam);
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            on_cursor_cue_change(window);
+            return 0;
+        case WM_UPDATEUISTATE:
+            on_update_ui_state(window, wparam, lparam);
             return 0;
         case WM_TIMER:
             on_timer();

@@ -16,12 +16,45 @@ void check_button(HWND dialog, int id) {
     SendMessageW(GetDlgItem(dialog, id), BM_SETCHECK, BST_CHECKED, 0);
 }
 
+bool is_radio_button(HWND control) {
+    return (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+}
+
+bool starts_group(HWND control) {
+    return (GetWindowLongW(control, GWL_STYLE) & WS_GROUP) != 0;
+}
+
+// The radio buttons from first up to the next control that starts a group.
+bool group_has_checked_button(HWND first) {
+    HWND control = first;
+    do {
+        if (is_radio_button(control) && SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+            return true;
+        }
+        control = GetWindow(control, GW_HWNDNEXT);
+    } while (control && !starts_group(control));
+    return false;
+}
+
+// A checked radio button holds its group's tab stop. A group with nothing checked gets one on
+// its first button, so that Tab reaches every group; the arrows then move within it.
+void give_unchecked_groups_a_tab_stop(HWND dialog) {
+    for (HWND control = GetWindow(dialog, GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        if (is_radio_button(control) && starts_group(control) &&
+            !group_has_checked_button(control)) {
+            SetWindowLongW(control, GWL_STYLE, GetWindowLongW(control, GWL_STYLE) | WS_TABSTOP);
+        }
+    }
+}
+
 // The defaults: first move, black, against the computer. TRUE lets the system give the focus
-// to the first tab stop.
+// to the first tab stop, which is "黒" under "色" as before the other groups got theirs.
 INT_PTR on_init_dialog(HWND dialog) {
     check_button(dialog, IDC_FIRST);
     check_button(dialog, IDC_COLOUR_BLACK);
     check_button(dialog, IDC_VS_CPU);
+    give_unchecked_groups_a_tab_stop(dialog);
     return TRUE;
 }
 

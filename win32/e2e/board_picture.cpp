@@ -41,12 +41,27 @@ struct RegionFaults {
     uint32_t saw;
 };
 
-// What a pixel must be: colour, or, on a disc's rim, colour or ground.
+// What a pixel must be: colour, or, on a disc's rim, colour or ground, or, on the cursor's
+// ring, ground or the cursor's ink.
 struct Expectation {
     int region;
     uint32_t colour;
     bool rim;
+    bool cursor_ring;
 };
+
+// The cursor's ring: the gap pixels around the disc box of (column, row).
+bool on_cursor_ring(int x, int y, const CursorLook& cursor) {
+    if (cursor.look == CURSOR_ABSENT) {
+        return false;
+    }
+    const int left = disc_box_origin(cursor.column) - 1;
+    const int top = disc_box_origin(cursor.row) - 1;
+    const int right = left + DISC_DIAMETER + 1;
+    const int bottom = top + DISC_DIAMETER + 1;
+    const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+    return inside && (x == left || x == right || y == top || y == bottom);
+}
 
 bool on_grid_line(int coordinate) {
     for (int k = 0; k < GRID_LINE_COUNT; k++) {
@@ -92,21 +107,21 @@ const char* colour_name(uint32_t colour) {
     }
 }
 
-Expectation expected_pixel(int x, int y, const Board position) {
+Expectation expected_pixel(int x, int y, const Board position, const CursorLook& cursor) {
     if (x < DRAWING_FIRST || x > DRAWING_LAST || y < DRAWING_FIRST || y > DRAWING_LAST) {
-        return {REGION_GROUND, GREEN_PIXEL, false};
+        return {REGION_GROUND, GREEN_PIXEL, false, false};
     }
     if (on_grid_line(x) || on_grid_line(y)) {
         // The four outermost corners of the frame lie only on the lines' end caps, whose
         // shape is the rasteriser's.
         bool end_cap_corner =
             (x < GRID_ORIGIN || x > GRID_END) && (y < GRID_ORIGIN || y > GRID_END);
-        return {REGION_GRID, BLACK_PIXEL, end_cap_corner};
+        return {REGION_GRID, BLACK_PIXEL, end_cap_corner, false};
     }
     int column = box_line(x);
     int row = box_line(y);
     if (column == 0 || row == 0) {
-        return {REGION_GAP, GREEN_PIXEL, false};
+        return {REGION_GAP, GREEN_PIXEL, false, on_cursor_ring(x, y, cursor)};
     }
     int region = REGION_FIRST_SQUARE + (row - 1) * LAST_LINE + (column - 1);
     uint32_t colour = disc_colour(position[square_index(column, row)]);
@@ -116,12 +131,12 @@ Expectation expected_pixel(int x, int y, const Board position) {
     double dy = y - centre_y;
     double distance_squared = dx * dx + dy * dy;
     if (distance_squared <= DISC_INNER_RADIUS * DISC_INNER_RADIUS) {
-        return {region, colour, false};
+        return {region, colour, false, false};
     }
     if (distance_squared >= DISC_OUTER_RADIUS * DISC_OUTER_RADIUS) {
-        return {region, GREEN_PIXEL, false};
+        return {region, GREEN_PIXEL, false, false};
     }
-    return {region, colour, true};
+    return {region, colour, true, false};
 }
 
 void describe_region(int region, char* out, int capacity) {
@@ -153,7 +168,8 @@ char square_character(uint32_t colour) {
 
 }  // namespace
 
-int judge_board_picture(const Picture& picture, const Board position, char* report) {
+int judge_board_picture(const Picture& picture, const Board position, const CursorLook& cursor,
+                        char* report) {
     static RegionFaults faults[REGION_COUNT];
     static DiscExtent extents[REGION_COUNT];
     memset(faults, 0, sizeof faults);
@@ -161,10 +177,15 @@ int judge_board_picture(const Picture& picture, const Board position, char* repo
         extent = {MAX_PICTURE_WIDTH, -1, MAX_PICTURE_HEIGHT, -1};
     }
     int total = 0;
+    int cursor_ink = 0;
     for (int y = 0; y < picture.height; y++) {
         for (int x = 0; x < picture.width; x++) {
-            Expectation expected = expected_pixel(x, y, position);
+            Expectation expected = expected_pixel(x, y, position, cursor);
             uint32_t saw = pixel_at(picture, x, y);
+            if (expected.cursor_ring && saw == CURSOR_INK_PIXEL) {
+                cursor_ink++;
+                continue;
+            }
             if (expected.region >= REGION_FIRST_SQUARE && saw != GREEN_PIXEL) {
                 DiscExtent& extent = extents[expected.region];
                 extent.left = x < extent.left ? x : extent.left;
@@ -204,12 +225,23 @@ int judge_board_picture(const Picture& picture, const Board position, char* repo
         }
     }
     total += misplaced_discs;
+    // The dotted rectangle inks every other pixel of the ring: well over a quarter of them.
+    const int ring_pixels = 4 * (DISC_DIAMETER + 1);
+    const bool cursor_missing = cursor.look == CURSOR_REQUIRED && cursor_ink * 4 < ring_pixels;
+    total += cursor_missing ? 1 : 0;
     if (!report) {
         return total;
     }
     int used = snprintf(report, REPORT_CAPACITY,
                         "%d wrong pixels and %d discs off their boxes in a %d x %d client area",
-                        total - misplaced_discs, misplaced_discs, picture.width, picture.height);
+                        total - misplaced_discs - (cursor_missing ? 1 : 0), misplaced_discs,
+                        picture.width, picture.height);
+    if (cursor.look != CURSOR_ABSENT) {
+        used += snprintf(report + used, static_cast<size_t>(REPORT_CAPACITY - used),
+                         "; the cursor's ring at (column %d, row %d) has %d of %d pixels inked%s",
+                         cursor.column, cursor.row, cursor_ink, ring_pixels,
+                         cursor_missing ? ", too few for the focus rectangle" : "");
+    }
     if (picture.width <= DRAWING_LAST || picture.height <= DRAWING_LAST) {
         used += snprintf(report + used, static_cast<size_t>(REPORT_CAPACITY - used),
                          " (too small to hold the board)");
@@ -284,6 +316,20 @@ void picture_diagram(const Picture& picture, char* out, int capacity) {
         out[used++] = '\n';
     }
     out[used] = 0;
+}
+
+bool centres_match(const Picture& picture, const Board position) {
+    for (int row = FIRST_LINE; row <= LAST_LINE; row++) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; column++) {
+            const int x = square_centre(column);
+            const int y = square_centre(row);
+            if (x >= picture.width || y >= picture.height ||
+                pixel_at(picture, x, y) != disc_colour(position[square_index(column, row)])) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 bool same_picture(const Picture& a, const Picture& b) {

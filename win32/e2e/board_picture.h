@@ -9,12 +9,33 @@ constexpr uint32_t GREEN_PIXEL = 0x008000;  // RGB(0, 128, 0)
 constexpr uint32_t BLACK_PIXEL = 0x000000;
 constexpr uint32_t WHITE_PIXEL = 0xFFFFFF;
 
+// The focus rectangle inverts the pixels it is drawn over: on the green ground, this colour.
+constexpr uint32_t CURSOR_INK_PIXEL = GREEN_PIXEL ^ 0xFFFFFF;
+
 constexpr int REPORT_CAPACITY = 4096;
+
+// What the keyboard cursor may do to the picture: nothing (no cursor was ever asked for), or at
+// its square the 1-pixel ring between the disc box and the grid lines may show the dotted focus
+// rectangle, or must show it. Nowhere else may a pixel differ from the board's look.
+constexpr int CURSOR_ABSENT = 0;
+constexpr int CURSOR_ALLOWED = 1;
+constexpr int CURSOR_REQUIRED = 2;
+
+struct CursorLook {
+    int look;
+    int column;
+    int row;
+};
 
 // Compares the whole picture with the look of position (discs of BLACK and WHITE, every other
 // cell a blank square): green ground, the nine and nine 3-pixel grid lines, each disc inside its
-// box. Returns the number of wrong pixels; report (may be null) tells where and what.
-int judge_board_picture(const Picture& picture, const Board position, char* report);
+// box, and the cursor as cursor says. Returns the number of wrong pixels; report (may be null)
+// tells where and what.
+int judge_board_picture(const Picture& picture, const Board position, const CursorLook& cursor,
+                        char* report);
+// A quick first test for the judge: true when the centre of every disc box has the colour of
+// position's square. A picture that fails it cannot pass the judge.
+bool centres_match(const Picture& picture, const Board position);
 
 // Eight lines of the position, one character a square: X black, O white, . empty.
 void position_diagram(const Board position, char* out, int capacity);

@@ -1,7 +1,18 @@
 // The end-to-end driver: starts the real game under the same Wine, drives it through its window
-// messages as a player does (menu commands, dialog buttons, clicks on the board, answers to
-// message boxes) and checks every picture and every text against the driver's own account of
-// the game, computed with the engine.
+// messages as a player does (menu commands, dialog buttons, clicks on the board, keys, answers
+// to message boxes) and checks every picture and every text against the driver's own account
+// of the game, computed with the engine.
+//
+// Times are judged only from moments that are certain: a picture was on the screen by the end
+// of the first capture that showed it, and not yet at the start of the last capture that did
+// not; an input was handled after it was posted. A slow machine then widens the bounds, which
+// can only blunt a check, never fail it.
+//
+// Keys are posted as the keyboard's messages (WM_KEYDOWN and WM_KEYUP, WM_SYSKEYDOWN for Alt)
+// to the game thread's focus window, as clicks are posted to the main window. Posted messages
+// reach the window they are meant for whatever X thinks has the focus, and they keep their
+// order with the driver's other messages, which the checks rely on; xdotool's X events would
+// come from another process with no order to the driver's own.
 //
 // Usage: sorakusu-e2e.exe GAME.exe SCREENS_FOLDER   (exit code 0 when every check passed)
 
@@ -19,58 +30,47 @@
 #include "win32/e2e/game_access.h"
 #include "win32/e2e/referee.h"
 #include "win32/e2e/report.h"
+#include "win32/resource.h"
 
 namespace {
 
-// The program's menu commands and dialog controls.
-constexpr int IDM_GAME_EXIT = 40001;
-constexpr int IDM_HELP_ABOUT = 40002;
-constexpr int IDM_GAME_START = 40003;
-constexpr int IDC_COLOUR_BLACK = 2001;
-constexpr int IDC_COLOUR_WHITE = 301;
-constexpr int IDC_HANDICAP = 1007;
-constexpr int IDC_HANDICAP_BLACK = 1004;
-constexpr int IDC_HANDICAP_WHITE = 1005;
-constexpr int IDC_CORNERS_1 = 1000;
-constexpr int IDC_CORNERS_2 = 1001;
-constexpr int IDC_CORNERS_3 = 1002;
-constexpr int IDC_CORNERS_4 = 1003;
-constexpr int IDC_VS_CPU = 1012;
-constexpr int IDC_VS_HUMAN = 1013;
-constexpr int IDC_FIRST = 1014;
-constexpr int IDC_SECOND = 1015;
-constexpr int IDC_STATIC = 65535;
 constexpr int NO_CHOICE = 0;
+// A DIALOG template holds 16-bit control ids: IDC_STATIC comes back as 0xFFFF.
+constexpr int CONTROL_ID_MASK = 0xFFFF;
 
 constexpr int MAIN_WINDOW_WIDTH = 540;
 constexpr int MAIN_WINDOW_HEIGHT = 570;
 constexpr int ENLARGED_WIDTH = 900;
 constexpr int ENLARGED_HEIGHT = 800;
 
-// Waits. None of them is an assertion: each bounds a wait for something that must happen.
-constexpr int STARTUP_TIMEOUT_MS = 30000;
-constexpr int UI_TIMEOUT_MS = 5000;
-constexpr int EXIT_TIMEOUT_MS = 10000;
-// The computer's reply comes about 700 ms after the move that handed it the turn; a reply
-// before this is a fault in the program's behaviour, not a matter of machine speed.
+// Waits for what must happen. None of them is an assertion on time: each only bounds a wait,
+// long enough for a heavily loaded machine.
+constexpr int STARTUP_TIMEOUT_MS = 60000;
+constexpr int UI_TIMEOUT_MS = 30000;
+constexpr int EXIT_TIMEOUT_MS = 30000;
+// The computer's reply comes about 700 ms after the move that handed it the turn. One that was
+// certainly on the screen before this is a fault in the program, not a matter of machine speed.
 constexpr double REPLY_EARLIEST_MS = 600;
 // While the human has to pass the timer keeps running: the computer's k-th move in a row comes
 // k ticks of this interval after the timer was started.
 constexpr double COMPUTER_INTERVAL_MS = 700;
+// A reply certainly not yet on the screen this long after its turn began is late.
 constexpr double REPLY_LATEST_MS = 5000;
 // Long enough for a 700 ms timer to have fired: what has not happened by then does not come.
+// Each such wait starts once the program has certainly handled what might have set it off.
 constexpr int SETTLE_MS = 1500;
-// How long an About box has to close after Escape or its close box, if it (wrongly) does.
-constexpr int REACTION_MS = 700;
 constexpr int POLL_MS = 5;
 
 // The human's move after which the mid-game checks run (dialog cancel, About box, exit: no).
 constexpr int MID_GAME_MOVE = 3;
 constexpr int LONGEST_WIPE_OUT = 10;
 constexpr int BOX_CLEARANCE = 10;
+constexpr int MAX_OPEN_BOXES = 16;
+constexpr double NOT_KNOWN = -1;
 
 constexpr int DIAGRAM_CAPACITY = 128;
 constexpr int DETAIL_CAPACITY = REPORT_CAPACITY + 2 * DIAGRAM_CAPACITY + 64;
+constexpr int WHAT_CAPACITY = 240;
 
 struct ControlRow {
     int id;
@@ -111,6 +111,7 @@ const int CHOICE_BUTTONS[] = {
     IDC_COLOUR_BLACK, IDC_COLOUR_WHITE, IDC_HANDICAP,  IDC_HANDICAP_BLACK, IDC_HANDICAP_WHITE,
     IDC_CORNERS_1,    IDC_CORNERS_2,    IDC_CORNERS_3, IDC_CORNERS_4,      IDC_VS_CPU,
     IDC_VS_HUMAN,     IDC_FIRST,        IDC_SECOND};
+constexpr int CHOICE_COUNT = sizeof CHOICE_BUTTONS / sizeof CHOICE_BUTTONS[0];
 const int DEFAULT_CHECKED[] = {IDC_FIRST, IDC_COLOUR_BLACK, IDC_VS_CPU};
 
 // A new game as chosen in the dialog: a control id per group, NO_CHOICE for none.
@@ -138,14 +139,26 @@ Picture seen;
 char detail[DETAIL_CAPACITY];
 int settings_openings = 0;
 
-// Figures for the log: how long after its cause a picture showed.
+// The keyboard program plays, answers and chooses from the menu with keys only. The driver's
+// model of the board cursor: where the program must draw it, and whether it may or must.
+bool keyboard_play = false;
+bool board_keys_used = false;
+int cursor_column = FIRST_LINE;
+int cursor_row = FIRST_LINE;
+int space_or_enter = 0;
+CursorLook cursor_look = {CURSOR_ABSENT, FIRST_LINE, FIRST_LINE};
+
+// Figures for the log: how long after its cause a picture showed, as far as can be known.
 struct TimeRange {
     int count;
     double earliest;
     double latest;
 };
-TimeRange computer_replies = {0, 0, 0};
-TimeRange human_moves_shown = {0, 0, 0};
+TimeRange human_moves_shown = {0, 0, 0};  // by the end of the first capture showing it
+TimeRange replies_at_most = {0, 0, 0};    // the reply's delay, at most
+TimeRange replies_at_least = {0, 0, 0};   // and at least, where the turn's start is bounded
+int replies_not_bounded = 0;
+int overtaken_positions = 0;
 
 bool pass_notice_saved = false;
 bool exit_question_saved = false;
@@ -160,65 +173,19 @@ void record_time(TimeRange* range, double delay) {
     range->count++;
 }
 
+void log_time_range(const char* what, const TimeRange& range) {
+    if (range.count > 0) {
+        log_line("%s: %d, %.0f to %.0f ms", what, range.count, range.earliest, range.latest);
+    }
+}
+
 const char* colour_word(int colour) {
     return colour == BLACK ? "black" : "white";
 }
 
-void describe_window(HWND window, char* out, int capacity);
-
-// What the last capture showed against what position must look like.
-void describe_seen(const Board position) {
-    char expected[DIAGRAM_CAPACITY];
-    char saw[DIAGRAM_CAPACITY];
-    static char judged[REPORT_CAPACITY];
-    position_diagram(position, expected, sizeof expected);
-    picture_diagram(seen, saw, sizeof saw);
-    judge_board_picture(seen, position, judged);
-    char window[TEXT_CAPACITY * 10];
-    describe_window(find_other_window(game.process_id, game.main_window), window, sizeof window);
-    snprintf(
-        detail, sizeof detail,
-        "%s\n     expected board:\n%s     board seen:\n%s     open besides the main window: %s",
-        judged, expected, saw, window);
-}
-
-// When a picture first showed: after the start of the last capture that did not show it yet,
-// and by the end of the first capture that did.
-struct ShownTime {
-    double after;
-    double by;
-};
-
-// Polls the client area until it shows position.
-bool wait_for_position(const Board position, double timeout_ms, ShownTime* shown,
-                       const char* what) {
-    double start = now_ms();
-    double before = start;
-    for (;;) {
-        double capture_start = now_ms();
-        bool captured = capture_client(game.main_window, &seen);
-        if (captured && judge_board_picture(seen, position, nullptr) == 0) {
-            if (shown) {
-                shown->after = before;
-                shown->by = now_ms();
-            }
-            return check(true, what, "", "");
-        }
-        before = capture_start;
-        if (now_ms() - start > timeout_ms) {
-            if (!captured) {
-                return check(false, what, "the client area can be read", "no picture");
-            }
-            char expected[DIAGRAM_CAPACITY + 64];
-            char board_text[DIAGRAM_CAPACITY];
-            position_diagram(position, board_text, sizeof board_text);
-            snprintf(expected, sizeof expected, "within %.0f ms the picture of\n%s", timeout_ms,
-                     board_text);
-            describe_seen(position);
-            return check(false, what, expected, detail);
-        }
-        pause_ms(POLL_MS);
-    }
+void square_name(int square, char* out, int capacity) {
+    snprintf(out, static_cast<size_t>(capacity), "(column %d, row %d)", square % BOARD_WIDTH,
+             square / BOARD_WIDTH);
 }
 
 // What a visible window of the game other than the main window is, for a failure message.
@@ -243,6 +210,80 @@ void describe_window(HWND window, char* out, int capacity) {
              class_utf8, caption_utf8, text_utf8);
 }
 
+// What the last capture showed against what position must look like.
+void describe_seen(const Board position) {
+    char expected[DIAGRAM_CAPACITY];
+    char saw[DIAGRAM_CAPACITY];
+    static char judged[REPORT_CAPACITY];
+    position_diagram(position, expected, sizeof expected);
+    picture_diagram(seen, saw, sizeof saw);
+    judge_board_picture(seen, position, cursor_look, judged);
+    char window[TEXT_CAPACITY * 10];
+    describe_window(find_other_window(game.process_id, game.main_window), window, sizeof window);
+    snprintf(
+        detail, sizeof detail,
+        "%s\n     expected board:\n%s     board seen:\n%s     open besides the main window: %s",
+        judged, expected, saw, window);
+}
+
+bool shows_position(const Board position) {
+    return centres_match(seen, position) &&
+           judge_board_picture(seen, position, cursor_look, nullptr) == 0;
+}
+
+// When a picture first showed: not yet at after (the start of the last capture that showed
+// none of the awaited pictures, or the caller's earlier bound), and by by (the end of the
+// first capture that showed it). index: which of the awaited pictures. seen_from: the start of
+// the capture that showed it, at which no picture after it was there yet.
+struct Sighting {
+    int index;
+    double after;
+    double by;
+    double seen_from;
+};
+
+// Polls the client area until it shows one of positions. A later one of them may have
+// overtaken an earlier one before any capture saw it. not_before: a time at which none of
+// them can have been on the screen yet.
+bool wait_for_positions(const int8_t* const* positions, int count, double not_before,
+                        Sighting* sighting, const char* what) {
+    const double start = now_ms();
+    double after = not_before;
+    for (;;) {
+        const double capture_start = now_ms();
+        const bool captured = capture_client(game.main_window, &seen);
+        const double capture_end = now_ms();
+        if (captured) {
+            for (int i = 0; i < count; i++) {
+                if (shows_position(positions[i])) {
+                    *sighting = {i, after, capture_end, capture_start};
+                    return check(true, what, "", "");
+                }
+            }
+            after = capture_start > after ? capture_start : after;
+        }
+        if (now_ms() - start > UI_TIMEOUT_MS) {
+            if (!captured) {
+                return check(false, what, "the client area can be read", "no picture");
+            }
+            char expected[DIAGRAM_CAPACITY + 64];
+            char board_text[DIAGRAM_CAPACITY];
+            position_diagram(positions[0], board_text, sizeof board_text);
+            snprintf(expected, sizeof expected, "within %d ms the picture of\n%s", UI_TIMEOUT_MS,
+                     board_text);
+            describe_seen(positions[0]);
+            return check(false, what, expected, detail);
+        }
+        pause_ms(POLL_MS);
+    }
+}
+
+bool wait_for_position(const Board position, const char* what) {
+    const int8_t* const positions[] = {position};
+    Sighting sighting = {0, 0, 0, 0};
+    return wait_for_positions(positions, 1, now_ms(), &sighting, what);
+}
+
 bool check_no_other_window(const char* what) {
     HWND other = find_other_window(game.process_id, game.main_window);
     char saw[TEXT_CAPACITY * 10];
@@ -261,7 +302,7 @@ bool check_nothing_happens(const Board position, int settle_ms, const char* what
             return check(false, what, "no window but the main window", saw);
         }
         if (!capture_client(game.main_window, &seen) ||
-            judge_board_picture(seen, position, nullptr) != 0) {
+            judge_board_picture(seen, position, cursor_look, nullptr) != 0) {
             describe_seen(position);
             return check(false, what, "the picture stays as it was", detail);
         }
@@ -273,10 +314,9 @@ bool check_nothing_happens(const Board position, int settle_ms, const char* what
 // After a box or dialog has closed, the part of the board it covered is painted again; then
 // nothing may change for settle_ms.
 bool check_board_stays(const Board position, int settle_ms, const char* what) {
-    char shown[220];
+    char shown[WHAT_CAPACITY];
     snprintf(shown, sizeof shown, "%s (the board shows again)", what);
-    return wait_for_position(position, UI_TIMEOUT_MS, nullptr, shown) &&
-           check_nothing_happens(position, settle_ms, what);
+    return wait_for_position(position, shown) && check_nothing_happens(position, settle_ms, what);
 }
 
 // Moves a box off the board (to the right of the main window) so that the picture behind it
@@ -295,7 +335,7 @@ void move_clear_of_board(HWND box) {
 // Checks an open message box: its text, exactly the expected buttons, no icon.
 bool check_message_box(HWND box, const wchar_t* text, const int* button_ids, int button_count,
                        const char* situation) {
-    char what[200];
+    char what[WHAT_CAPACITY];
     wchar_t saw_text[TEXT_CAPACITY];
     message_box_text(box, saw_text, TEXT_CAPACITY);
     snprintf(what, sizeof what, "%s: the message text", situation);
@@ -327,7 +367,7 @@ bool check_message_box(HWND box, const wchar_t* text, const int* button_ids, int
 
 HWND await_box(const wchar_t* caption, const char* situation) {
     HWND box = wait_for_box(game.process_id, game.main_window, caption, UI_TIMEOUT_MS);
-    char what[200];
+    char what[WHAT_CAPACITY];
     char expected[TEXT_CAPACITY * 3 + 80];
     char caption_utf8[TEXT_CAPACITY * 3];
     char saw[TEXT_CAPACITY * 10];
@@ -341,27 +381,75 @@ HWND await_box(const wchar_t* caption, const char* situation) {
     return box;
 }
 
-bool answer_box(HWND box, int button_id, const char* situation) {
-    post_button_click(box, button_id);
+bool check_closed(HWND box, const char* how, const char* situation) {
     bool closed = wait_until_closed(box, UI_TIMEOUT_MS);
-    char what[200];
-    snprintf(what, sizeof what, "%s: the box closes on its button %d", situation, button_id);
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: the box closes on %s", situation, how);
     return check(closed, what, "the box gone", "still open");
 }
 
-// A game message ("確認", OK only): waits for it, checks it, answers it.
-bool expect_game_message(const wchar_t* text, const char* situation, const char* screenshot) {
-    HWND box = await_box(L"確認", situation);
-    if (!box) {
+bool answer_box(HWND box, int button_id, const char* situation) {
+    post_button_click(box, button_id);
+    char how[40];
+    snprintf(how, sizeof how, "its button %d", button_id);
+    return check_closed(box, how, situation);
+}
+
+// The keyboard window is the one the next key goes to; the program must give it back to the
+// main window after a box or dialog closes before the board can be played.
+bool wait_for_keyboard_window(HWND expected, const char* situation) {
+    double deadline = now_ms() + UI_TIMEOUT_MS;
+    HWND window = keyboard_window(game.thread_id);
+    while (window != expected && now_ms() < deadline) {
+        pause_ms(POLL_MS);
+        window = keyboard_window(game.thread_id);
+    }
+    char what[WHAT_CAPACITY];
+    char saw[TEXT_CAPACITY * 10];
+    describe_window(window, saw, sizeof saw);
+    snprintf(what, sizeof what, "%s: the keys go to the main window", situation);
+    return check(window == expected, what, "the main window has the focus", saw);
+}
+
+// A box or dialog that has just opened takes the focus for one of its controls; keys typed
+// before would go elsewhere. Returns that control, or null when it did not come in time.
+HWND wait_for_focus_in(HWND box, const char* situation) {
+    const double deadline = now_ms() + UI_TIMEOUT_MS;
+    HWND focus = keyboard_window(game.thread_id);
+    while ((!focus || GetParent(focus) != box) && now_ms() < deadline) {
+        pause_ms(POLL_MS);
+        focus = keyboard_window(game.thread_id);
+    }
+    const bool inside = focus && GetParent(focus) == box;
+    char what[WHAT_CAPACITY];
+    char saw[TEXT_CAPACITY * 10];
+    describe_window(focus ? GetAncestor(focus, GA_ROOT) : nullptr, saw, sizeof saw);
+    snprintf(what, sizeof what, "%s: the keys go to a control of the box", situation);
+    check(inside, what, "the focus inside the box", saw);
+    return inside ? focus : nullptr;
+}
+
+// The menu by its mnemonics: Alt and the menu's letter open it, the item's letter chooses.
+// The item's key waits until the menu is open: it would otherwise come before the character
+// message that opens the menu.
+bool choose_from_menu(int menu_letter, int item_letter, const char* situation) {
+    if (!wait_for_keyboard_window(game.main_window, situation)) {
         return false;
     }
-    const int ok_only[] = {IDOK};
-    bool ok = check_message_box(box, text, ok_only, 1, situation);
-    if (screenshot) {
-        save_screenshot(screenshot);
+    press_alt_key(game.thread_id, menu_letter);
+    double deadline = now_ms() + UI_TIMEOUT_MS;
+    HWND popup = find_process_window(game.process_id, L"#32768");
+    while (!popup && now_ms() < deadline) {
+        pause_ms(POLL_MS);
+        popup = find_process_window(game.process_id, L"#32768");
     }
-    move_clear_of_board(box);
-    return answer_box(box, IDOK, situation) && ok;
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: Alt+%c opens the menu", situation, menu_letter);
+    if (!check(popup != nullptr, what, "a popup menu (#32768)", "none")) {
+        return false;
+    }
+    press_key(game.thread_id, item_letter);
+    return true;
 }
 
 // ---- the settings dialog ----
@@ -377,10 +465,10 @@ bool check_settings_controls(HWND dialog) {
         char text_utf8[TEXT_CAPACITY * 3];
         to_utf8(row.text, text_utf8, sizeof text_utf8);
         snprintf(what, sizeof what, "settings dialog control %d: id, class, text and kind", i + 1);
-        snprintf(
-            expected, sizeof expected, "id %d, Button, \"%s\", %s (style 0x%08lX%s)", row.id,
-            text_utf8, row.kind, static_cast<unsigned long>(row.style),
-            (row.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON ? ", WS_TABSTOP while checked" : "");
+        snprintf(expected, sizeof expected, "id %d, Button, \"%s\", %s (style 0x%08lX%s)",
+                 row.id & CONTROL_ID_MASK, text_utf8, row.kind,
+                 static_cast<unsigned long>(row.style),
+                 (row.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON ? ", WS_TABSTOP at run time" : "");
         if (!control) {
             ok = check(false, what, expected, "no further control") && ok;
             continue;
@@ -389,7 +477,7 @@ bool check_settings_controls(HWND dialog) {
         wchar_t text[TEXT_CAPACITY];
         window_class(control, class_name, TEXT_CAPACITY);
         window_text(control, text, TEXT_CAPACITY);
-        int id = GetDlgCtrlID(control) & 0xFFFF;
+        int id = GetDlgCtrlID(control) & CONTROL_ID_MASK;
         LONG style = GetWindowLongW(control, GWL_STYLE);
         char class_utf8[TEXT_CAPACITY * 3];
         char saw_text_utf8[TEXT_CAPACITY * 3];
@@ -397,12 +485,13 @@ bool check_settings_controls(HWND dialog) {
         to_utf8(text, saw_text_utf8, sizeof saw_text_utf8);
         snprintf(saw, sizeof saw, "id %d, %s, \"%s\", style 0x%08lX", id, class_utf8, saw_text_utf8,
                  static_cast<unsigned long>(style));
-        // A radio button takes the tab stop of its group while it is checked.
+        // A radio button takes the tab stop of its group while it is checked, and the program
+        // gives one to the first button of a group with nothing checked.
         LONG compared = style;
         if ((row.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
             compared &= ~WS_TABSTOP;
         }
-        bool same = id == row.id && _wcsicmp(class_name, L"Button") == 0 &&
+        bool same = id == (row.id & CONTROL_ID_MASK) && _wcsicmp(class_name, L"Button") == 0 &&
                     wcscmp(text, row.text) == 0 && compared == row.style;
         ok = check(same, what, expected, saw) && ok;
         control = GetWindow(control, GW_HWNDNEXT);
@@ -412,38 +501,62 @@ bool check_settings_controls(HWND dialog) {
            ok;
 }
 
-bool check_default_choices(HWND dialog, const char* situation) {
-    char expected[600] = "";
-    char saw[600] = "";
-    int expected_used = 0;
-    int saw_used = 0;
-    bool same = true;
-    for (int id : CHOICE_BUTTONS) {
-        bool should = false;
-        for (int checked : DEFAULT_CHECKED) {
-            should = should || checked == id;
+// The checked buttons as a list of ids, for the log.
+void describe_choices(const bool* checked, char* out, int capacity) {
+    int used = 0;
+    out[0] = 0;
+    for (int i = 0; i < CHOICE_COUNT && used < capacity - 8; i++) {
+        if (checked[i]) {
+            used += snprintf(out + used, static_cast<size_t>(capacity - used), "%d ",
+                             CHOICE_BUTTONS[i]);
         }
-        int state = button_state(dialog, id);
-        if (should) {
-            expected_used +=
-                snprintf(expected + expected_used,
-                         sizeof expected - static_cast<size_t>(expected_used), "%d ", id);
-        }
-        if (state != BST_UNCHECKED) {
-            saw_used += snprintf(saw + saw_used, sizeof saw - static_cast<size_t>(saw_used),
-                                 state == BST_CHECKED ? "%d " : "%d(state?) ", id);
-        }
-        same = same && state == (should ? BST_CHECKED : BST_UNCHECKED);
     }
-    char what[200];
-    snprintf(what, sizeof what,
-             "%s: the dialog opens with 先手, 黒 and CPU checked and nothing else", situation);
-    return check(same, what, expected, saw[0] ? saw : "nothing checked");
+    if (used == 0) {
+        snprintf(out, static_cast<size_t>(capacity), "nothing checked");
+    }
 }
 
-// Opens the settings dialog and checks its caption, controls and default choices.
+// Reads every choice button; false when one cannot be asked or is neither checked nor not.
+bool read_choices(HWND dialog, bool* checked) {
+    bool readable = true;
+    for (int i = 0; i < CHOICE_COUNT; i++) {
+        int state = button_state(dialog, CHOICE_BUTTONS[i]);
+        checked[i] = state == BST_CHECKED;
+        readable = readable && (state == BST_CHECKED || state == BST_UNCHECKED);
+    }
+    return readable;
+}
+
+bool check_default_choices(HWND dialog, const char* situation) {
+    bool expected[CHOICE_COUNT];
+    bool checked[CHOICE_COUNT];
+    for (int i = 0; i < CHOICE_COUNT; i++) {
+        expected[i] = false;
+        for (int id : DEFAULT_CHECKED) {
+            expected[i] = expected[i] || id == CHOICE_BUTTONS[i];
+        }
+    }
+    bool same = read_choices(dialog, checked) && memcmp(expected, checked, sizeof checked) == 0;
+    char expected_text[200];
+    char saw[200];
+    describe_choices(expected, expected_text, sizeof expected_text);
+    describe_choices(checked, saw, sizeof saw);
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what,
+             "%s: the dialog opens with 先手, 黒 and CPU checked and nothing else", situation);
+    return check(same, what, expected_text, saw);
+}
+
+// Opens the settings dialog (from the menu, or with its mnemonics in the keyboard program) and
+// checks its caption, controls and default choices.
 HWND open_settings(const char* situation) {
-    post_command(game.main_window, IDM_GAME_START);
+    if (keyboard_play) {
+        if (!choose_from_menu('G', 'S', situation)) {
+            return nullptr;
+        }
+    } else {
+        post_command(game.main_window, IDM_GAME_START);
+    }
     HWND dialog = await_box(L"ゲーム設定", situation);
     if (!dialog) {
         return nullptr;
@@ -463,7 +576,7 @@ bool choose(HWND dialog, int control_id, const char* situation) {
     }
     bool clicked = send_button_click(dialog, control_id);
     int state = button_state(dialog, control_id);
-    char what[200];
+    char what[WHAT_CAPACITY];
     snprintf(what, sizeof what, "%s: clicking control %d checks it", situation, control_id);
     return check(clicked && state == BST_CHECKED, what, "checked",
                  clicked ? "not checked" : "the click was not handled");
@@ -481,26 +594,20 @@ bool choose_settings(HWND dialog, const Settings& settings, const char* situatio
     return ok;
 }
 
-// Presses OK; closed_at is when the click was sent.
-bool confirm_settings(HWND dialog, double* closed_at, const char* situation) {
-    *closed_at = now_ms();
-    return answer_box(dialog, IDOK, situation);
-}
-
 bool close_settings_without_game(HWND dialog, int how, const char* situation) {
     if (how == CLOSE_BY_CANCEL_BUTTON) {
         return answer_box(dialog, IDCANCEL, situation);
     }
     if (how == CLOSE_BY_ESCAPE) {
-        post_key(dialog, VK_ESCAPE);
+        HWND focus = wait_for_focus_in(dialog, situation);
+        if (!focus) {
+            return false;
+        }
+        type_key(focus, VK_ESCAPE);
     } else {
         post_system_command(dialog, SC_CLOSE);
     }
-    bool closed = wait_until_closed(dialog, UI_TIMEOUT_MS);
-    char what[200];
-    snprintf(what, sizeof what, "%s: %s closes the settings dialog", situation,
-             how == CLOSE_BY_ESCAPE ? "Escape" : "its close box");
-    return check(closed, what, "the dialog gone", "still open");
+    return check_closed(dialog, how == CLOSE_BY_ESCAPE ? "Escape" : "its close box", situation);
 }
 
 // Opens the dialog, closes it without OK and checks that the position (and the game) stays.
@@ -509,84 +616,497 @@ bool cancel_settings(const Board position, int how, const char* situation) {
     if (!dialog || !close_settings_without_game(dialog, how, situation)) {
         return false;
     }
-    char what[200];
+    char what[WHAT_CAPACITY];
     snprintf(what, sizeof what, "%s: after cancelling, the board is as it was", situation);
     return check_board_stays(position, SETTLE_MS, what);
 }
 
-// Opens the dialog, makes the choices, presses OK and checks the new game's first picture.
-bool start_new_game(const Settings& settings, double* confirmed_at, const char* situation) {
-    HWND dialog = open_settings(situation);
-    if (!dialog || !choose_settings(dialog, settings, situation) ||
-        !confirm_settings(dialog, confirmed_at, situation)) {
-        return false;
-    }
+// The driver's board for a new game with these settings.
+void set_up_board(const Settings& settings) {
     reset_board(board);
     if (settings.handicap && settings.handicap_side != NO_CHOICE && settings.corners != NO_CHOICE) {
         place_handicap_corners(board, settings.corners - IDC_CORNERS_1 + 1,
                                settings.handicap_side == IDC_HANDICAP_BLACK ? BLACK : WHITE);
     }
+}
+
+// Opens the dialog, makes the choices and presses OK; sent is when the click was posted.
+bool start_new_game(const Settings& settings, double* sent, const char* situation) {
+    HWND dialog = open_settings(situation);
+    if (!dialog || !choose_settings(dialog, settings, situation)) {
+        return false;
+    }
+    *sent = now_ms();
+    if (!answer_box(dialog, IDOK, situation)) {
+        return false;
+    }
+    set_up_board(settings);
+    return true;
+}
+
+// ---- the settings dialog with the keyboard ----
+
+// One key in the dialog: where the focus must be afterwards and which button it checks (or,
+// for the check box, toggles).
+struct DialogKey {
+    int virtual_key;
+    const char* key_name;
+    int focus;
+    int checks;
+};
+
+// A keyboard-only player sets every option: Tab reaches each group, the arrows move within it
+// (checking as they go), Space checks or toggles. It ends on OK with CPU, 白, 後手 and a
+// handicap of two corners for black.
+// clang-format off
+const DialogKey SETTINGS_BY_KEYBOARD[] = {
+    // key      name    focus afterwards     checks
+    {VK_RIGHT,  "Right", IDC_COLOUR_WHITE,    IDC_COLOUR_WHITE},
+    {VK_LEFT,   "Left",  IDC_COLOUR_BLACK,    IDC_COLOUR_BLACK},
+    {VK_RIGHT,  "Right", IDC_COLOUR_WHITE,    IDC_COLOUR_WHITE},
+    {VK_TAB,    "Tab",   IDC_HANDICAP,        NO_CHOICE},
+    {VK_SPACE,  "Space", IDC_HANDICAP,        IDC_HANDICAP},
+    {VK_TAB,    "Tab",   IDC_HANDICAP_BLACK,  NO_CHOICE},
+    {VK_SPACE,  "Space", IDC_HANDICAP_BLACK,  IDC_HANDICAP_BLACK},
+    {VK_RIGHT,  "Right", IDC_HANDICAP_WHITE,  IDC_HANDICAP_WHITE},
+    {VK_LEFT,   "Left",  IDC_HANDICAP_BLACK,  IDC_HANDICAP_BLACK},
+    {VK_TAB,    "Tab",   IDC_CORNERS_1,       NO_CHOICE},
+    {VK_SPACE,  "Space", IDC_CORNERS_1,       IDC_CORNERS_1},
+    {VK_DOWN,   "Down",  IDC_CORNERS_2,       IDC_CORNERS_2},
+    {VK_DOWN,   "Down",  IDC_CORNERS_3,       IDC_CORNERS_3},
+    {VK_DOWN,   "Down",  IDC_CORNERS_4,       IDC_CORNERS_4},
+    {VK_UP,     "Up",    IDC_CORNERS_3,       IDC_CORNERS_3},
+    {VK_UP,     "Up",    IDC_CORNERS_2,       IDC_CORNERS_2},
+    {VK_TAB,    "Tab",   IDC_VS_CPU,          NO_CHOICE},
+    {VK_DOWN,   "Down",  IDC_VS_HUMAN,        IDC_VS_HUMAN},
+    {VK_UP,     "Up",    IDC_VS_CPU,          IDC_VS_CPU},
+    {VK_TAB,    "Tab",   IDC_FIRST,           NO_CHOICE},
+    {VK_RIGHT,  "Right", IDC_SECOND,          IDC_SECOND},
+    {VK_LEFT,   "Left",  IDC_FIRST,           IDC_FIRST},
+    {VK_RIGHT,  "Right", IDC_SECOND,          IDC_SECOND},
+    {VK_TAB,    "Tab",   IDOK,                NO_CHOICE},
+};
+// clang-format on
+const Settings KEYBOARD_SETTINGS = {IDC_VS_CPU, IDC_COLOUR_WHITE,   IDC_SECOND,
+                                    true,       IDC_HANDICAP_BLACK, IDC_CORNERS_2};
+
+int control_row(int id) {
+    for (int i = 0; i < SETTINGS_CONTROL_COUNT; i++) {
+        if (SETTINGS_CONTROLS[i].id == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// Radio buttons are in one group when no control that starts a group lies between them.
+bool same_group(int a, int b) {
+    int first = control_row(a);
+    int last = control_row(b);
+    if (first > last) {
+        int swap = first;
+        first = last;
+        last = swap;
+    }
+    for (int i = first + 1; i <= last; i++) {
+        if ((SETTINGS_CONTROLS[i].style & WS_GROUP) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void apply_choice(bool* checked, int id) {
+    for (int i = 0; i < CHOICE_COUNT; i++) {
+        if (CHOICE_BUTTONS[i] == id && id == IDC_HANDICAP) {
+            checked[i] = !checked[i];
+        } else if (id != IDC_HANDICAP && CHOICE_BUTTONS[i] != IDC_HANDICAP) {
+            checked[i] =
+                CHOICE_BUTTONS[i] == id || (checked[i] && !same_group(id, CHOICE_BUTTONS[i]));
+        }
+    }
+}
+
+int focused_control(HWND dialog) {
+    HWND focus = keyboard_window(game.thread_id);
+    return focus && GetParent(focus) == dialog ? GetDlgCtrlID(focus) & CONTROL_ID_MASK : NO_CHOICE;
+}
+
+// Polls until the focus and every button are as expected: all of a key's effects come from
+// one handling of it, so the state it leaves is reached or the key did something else.
+bool check_dialog_state(HWND dialog, int focus, const bool* expected, const char* what) {
+    const double deadline = now_ms() + UI_TIMEOUT_MS;
+    bool checked[CHOICE_COUNT];
+    int saw_focus = NO_CHOICE;
+    for (;;) {
+        saw_focus = focused_control(dialog);
+        bool readable = read_choices(dialog, checked);
+        if (readable && saw_focus == focus && memcmp(checked, expected, sizeof checked) == 0) {
+            return check(true, what, "", "");
+        }
+        if (now_ms() > deadline) {
+            break;
+        }
+        pause_ms(POLL_MS);
+    }
+    char expected_text[200];
+    char saw_text[200];
+    char expected_state[260];
+    char saw_state[260];
+    describe_choices(expected, expected_text, sizeof expected_text);
+    describe_choices(checked, saw_text, sizeof saw_text);
+    snprintf(expected_state, sizeof expected_state, "the focus on %d, checked: %s", focus,
+             expected_text);
+    snprintf(saw_state, sizeof saw_state, "the focus on %d, checked: %s", saw_focus, saw_text);
+    return check(false, what, expected_state, saw_state);
+}
+
+// The settings dialog from the menu's mnemonics, every option set with keys, OK with Enter.
+bool start_new_game_by_keyboard(double* sent, const char* situation) {
+    HWND dialog = open_settings(situation);
+    if (!dialog) {
+        return false;
+    }
+    bool expected[CHOICE_COUNT] = {};
+    for (int id : DEFAULT_CHECKED) {
+        apply_choice(expected, id);
+    }
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: the focus starts on 黒 under 色", situation);
+    if (!check_dialog_state(dialog, IDC_COLOUR_BLACK, expected, what)) {
+        return false;
+    }
+    for (const DialogKey& key : SETTINGS_BY_KEYBOARD) {
+        press_key(game.thread_id, key.virtual_key);
+        if (key.checks != NO_CHOICE) {
+            apply_choice(expected, key.checks);
+        }
+        snprintf(what, sizeof what, "%s: %s brings the focus to control %d%s", situation,
+                 key.key_name, key.focus, key.checks != NO_CHOICE ? " and checks it" : "");
+        if (!check_dialog_state(dialog, key.focus, expected, what)) {
+            return false;
+        }
+    }
+    *sent = now_ms();
+    press_key(game.thread_id, VK_RETURN);
+    if (!check_closed(dialog, "Enter", situation)) {
+        return false;
+    }
+    set_up_board(KEYBOARD_SETTINGS);
     return true;
 }
 
 // ---- moves ----
 
-void square_name(int square, char* out, int capacity) {
-    snprintf(out, static_cast<size_t>(capacity), "(column %d, row %d)", square % BOARD_WIDTH,
-             square / BOARD_WIDTH);
+int clamp_line(int line) {
+    return line < FIRST_LINE ? FIRST_LINE : (line > LAST_LINE ? LAST_LINE : line);
 }
 
-// A person's click on square: the driver plays it on its own board too, and the picture must
-// show the move before anything else happens.
-bool click_move(int square, int colour, double* clicked_at, const char* situation) {
-    char what[200];
-    char name[40];
-    square_name(square, name, sizeof name);
-    play_move(board, square % BOARD_WIDTH, square / BOARD_WIDTH, colour);
-    *clicked_at = now_ms();
-    post_click(game.main_window, square_centre(square % BOARD_WIDTH),
-               square_centre(square / BOARD_WIDTH));
-    snprintf(what, sizeof what, "%s: %s's click on %s shows the move at once", situation,
-             colour_word(colour), name);
-    ShownTime shown = {0, 0};
-    if (!wait_for_position(board, UI_TIMEOUT_MS, &shown, what)) {
+// A key on the board; the driver's model of the cursor follows it, stopping at the edges.
+void press_board_key(int virtual_key) {
+    press_key(game.thread_id, virtual_key);
+    board_keys_used = true;
+    cursor_look.look = CURSOR_ALLOWED;
+    switch (virtual_key) {
+        case VK_LEFT:
+            cursor_column = clamp_line(cursor_column - 1);
+            break;
+        case VK_RIGHT:
+            cursor_column = clamp_line(cursor_column + 1);
+            break;
+        case VK_UP:
+            cursor_row = clamp_line(cursor_row - 1);
+            break;
+        case VK_DOWN:
+            cursor_row = clamp_line(cursor_row + 1);
+            break;
+        default:
+            break;
+    }
+    cursor_look.column = cursor_column;
+    cursor_look.row = cursor_row;
+}
+
+void press_board_keys(int virtual_key, int times) {
+    for (int i = 0; i < times; i++) {
+        press_board_key(virtual_key);
+    }
+}
+
+// Waits until the picture shows position with the cursor drawn where the model has it.
+bool expect_cursor(const Board position, const char* situation) {
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: the cursor shows on (column %d, row %d)", situation,
+             cursor_column, cursor_row);
+    cursor_look.look = CURSOR_REQUIRED;
+    bool ok = wait_for_position(position, what);
+    cursor_look.look = CURSOR_ALLOWED;
+    return ok;
+}
+
+bool move_cursor(int column, int row, const Board position, const char* situation) {
+    press_board_keys(VK_RIGHT, column - cursor_column);
+    press_board_keys(VK_LEFT, cursor_column - column);
+    press_board_keys(VK_DOWN, row - cursor_row);
+    press_board_keys(VK_UP, cursor_row - row);
+    return expect_cursor(position, situation);
+}
+
+// The first keys on the board: the cursor appears on the top-left square, and the arrows stop
+// at all four edges. Each run of keys ends on a square that a wrap-around would have missed.
+bool check_cursor_edges(const Board position, const char* situation) {
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s, Up, Left, Right from the start", situation);
+    press_board_key(VK_UP);
+    press_board_key(VK_LEFT);
+    press_board_key(VK_RIGHT);
+    if (!expect_cursor(position, what)) {
         return false;
     }
-    record_time(&human_moves_shown, shown.by - *clicked_at);
+    save_screenshot("09-keyboard-cursor");
+    snprintf(what, sizeof what, "%s, eight times Right and Down, then Left and Up", situation);
+    press_board_keys(VK_RIGHT, LAST_LINE);
+    press_board_keys(VK_DOWN, LAST_LINE);
+    press_board_key(VK_LEFT);
+    press_board_key(VK_UP);
+    return expect_cursor(position, what);
+}
+
+// The human's move at square by a click or, in the keyboard program, by the cursor and Space
+// or Enter in turn. position: the board before it. sent: just before the deciding input.
+bool input_move(int square, const Board position, double* sent, const char* situation) {
+    const int column = square % BOARD_WIDTH;
+    const int row = square / BOARD_WIDTH;
+    if (!keyboard_play) {
+        *sent = now_ms();
+        post_click(game.main_window, square_centre(column), square_centre(row));
+        return true;
+    }
+    if (!wait_for_keyboard_window(game.main_window, situation) ||
+        (!board_keys_used && !check_cursor_edges(position, situation)) ||
+        !move_cursor(column, row, position, situation)) {
+        return false;
+    }
+    *sent = now_ms();
+    press_board_key(space_or_enter++ % 2 == 0 ? VK_SPACE : VK_RETURN);
     return true;
 }
 
-// The computer's move: the driver computes it with the engine. timer_started is when the
-// computer's timer was started (by a click or by OK) and tick how many ticks of it this move
-// waits for: the picture must show it about 700 ms after the tick before it.
-bool expect_computer_move(int computer_colour, double timer_started, int tick, ShownTime* shown,
-                          const char* situation) {
-    mark_legal_moves(board, computer_colour);
-    computer_play(computer_colour);
-    char what[200];
-    snprintf(what, sizeof what, "%s: the computer's move (%s) appears", situation,
-             colour_word(computer_colour));
-    if (!wait_for_position(board, REPLY_LATEST_MS, shown, what)) {
-        return false;
+// A move's picture has shown: the time figures, and the computer's delay judged from bounds
+// that hold on any machine. timer_started_by: by when the computer's timer had certainly been
+// started, NOT_KNOWN after a new game; set by the human's move.
+bool judge_step_timing(const ChainStep& step, double sent, double* timer_started_by,
+                       const Sighting& sighting, const char* situation) {
+    if (step.tick == HUMAN_TICK) {
+        record_time(&human_moves_shown, sighting.by - sent);
+        // The program starts the computer's timer while it handles the move, and paints the
+        // move only afterwards.
+        *timer_started_by = sighting.by;
+        return true;
     }
-    // From the earliest moment the move can have shown: a reply too early cannot pass unseen.
-    double delay = shown->after - timer_started - COMPUTER_INTERVAL_MS * (tick - 1);
-    record_time(&computer_replies, delay);
+    const double earlier_ticks = COMPUTER_INTERVAL_MS * (step.tick - 1);
+    // The move was on the screen by sighting.by; its turn began after sent.
+    const double at_most = sighting.by - sent - earlier_ticks;
+    record_time(&replies_at_most, at_most);
+    char what[WHAT_CAPACITY];
     char expected[120];
-    char saw[40];
-    snprintf(expected, sizeof expected, "between %.0f and %.0f ms (about 700)", REPLY_EARLIEST_MS,
-             REPLY_LATEST_MS);
-    snprintf(saw, sizeof saw, "%.0f ms", delay);
-    if (tick == 1) {
-        snprintf(what, sizeof what, "%s: the computer's move came %.0f ms after its turn began",
-                 situation, delay);
-    } else {
-        snprintf(what, sizeof what,
-                 "%s: the computer's move came %.0f ms after the tick before (%d ticks of its "
-                 "timer after it was started)",
-                 situation, delay, tick);
+    char saw[80];
+    const char* since = step.tick == 1 ? "its turn began" : "the tick before";
+    snprintf(what, sizeof what, "%s: the computer's move (tick %d) showed at most %.0f ms after %s",
+             situation, step.tick, at_most, since);
+    snprintf(expected, sizeof expected, "not before %.0f ms (about %.0f)", REPLY_EARLIEST_MS,
+             COMPUTER_INTERVAL_MS);
+    snprintf(saw, sizeof saw, "on the screen by %.0f ms", at_most);
+    bool ok = check(at_most >= REPLY_EARLIEST_MS, what, expected, saw);
+    if (*timer_started_by == NOT_KNOWN) {
+        replies_not_bounded++;
+        return ok;
     }
-    return check(delay >= REPLY_EARLIEST_MS && delay <= REPLY_LATEST_MS, what, expected, saw);
+    // Not yet on the screen at sighting.after; the timer had started by timer_started_by.
+    const double at_least = sighting.after - *timer_started_by - earlier_ticks;
+    record_time(&replies_at_least, at_least);
+    snprintf(what, sizeof what,
+             "%s: the computer's move (tick %d) showed at least %.0f ms after %s", situation,
+             step.tick, at_least, since);
+    snprintf(expected, sizeof expected, "not after %.0f ms", REPLY_LATEST_MS);
+    snprintf(saw, sizeof saw, "not on the screen at %.0f ms", at_least);
+    return check(at_least <= REPLY_LATEST_MS, what, expected, saw) && ok;
+}
+
+constexpr int BOX_ANSWERED = 0;
+constexpr int BOX_OF_LATER_STEP = 1;
+constexpr int BOX_FAILED = 2;
+
+// The game messages the player can answer now: any open one, or in the keyboard program the
+// one whose control has the focus (focus: that control, which the keys go to).
+int answerable_boxes(HWND* boxes, HWND* focus) {
+    if (!keyboard_play) {
+        return find_boxes(game.process_id, game.main_window, L"確認", boxes, MAX_OPEN_BOXES);
+    }
+    *focus = keyboard_window(game.thread_id);
+    HWND root = *focus ? GetAncestor(*focus, GA_ROOT) : nullptr;
+    if (!root || root == *focus || root == game.main_window ||
+        GetWindow(root, GW_OWNER) != game.main_window) {
+        return 0;
+    }
+    wchar_t class_name[TEXT_CAPACITY];
+    wchar_t caption[TEXT_CAPACITY];
+    window_class(root, class_name, TEXT_CAPACITY);
+    window_text(root, caption, TEXT_CAPACITY);
+    if (wcscmp(class_name, L"#32770") != 0 || wcscmp(caption, L"確認") != 0) {
+        return 0;
+    }
+    boxes[0] = root;
+    return 1;
+}
+
+// The first step from first to last whose message has this text and is not answered yet.
+int step_with_text(const Chain& chain, const bool* answered, int first, int last,
+                   const wchar_t* text) {
+    for (int i = first; i <= last; i++) {
+        if (!answered[i] && wcscmp(chain.steps[i].after.text, text) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool answer_game_message(HWND box, HWND focus, const ChainStep& step, const char* result_screenshot,
+                         const char* situation) {
+    const int ok_only[] = {IDOK};
+    bool ok = check_message_box(box, step.after.text, ok_only, 1, situation);
+    if (step.after.outcome == OUTCOME_GAME_OVER && result_screenshot) {
+        save_screenshot(result_screenshot);
+    }
+    if (step.after.outcome == OUTCOME_PASS_NOTICE && !pass_notice_saved) {
+        save_screenshot("03-pass-notice");
+        pass_notice_saved = true;
+    }
+    move_clear_of_board(box);
+    if (!keyboard_play) {
+        return answer_box(box, IDOK, situation) && ok;
+    }
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: the keys go to the box's OK button", situation);
+    const int focus_id = GetDlgCtrlID(focus);
+    ok = check(focus_id == IDOK, what, "the focus on OK", "the focus elsewhere") && ok;
+    type_key(focus, VK_SPACE);
+    return check_closed(box, "Space", situation) && ok;
+}
+
+// Answers one message that a step up to reached has brought. BOX_OF_LATER_STEP: the only box
+// to answer belongs to a step whose move has not been seen yet.
+int answer_chain_box(const Chain& chain, bool* answered, int reached, const char* result_screenshot,
+                     const char* situation) {
+    const double deadline = now_ms() + UI_TIMEOUT_MS;
+    for (;;) {
+        HWND boxes[MAX_OPEN_BOXES];
+        HWND focus = nullptr;
+        const int count = answerable_boxes(boxes, &focus);
+        bool later = false;
+        for (int b = 0; b < count; b++) {
+            wchar_t text[TEXT_CAPACITY];
+            message_box_text(boxes[b], text, TEXT_CAPACITY);
+            const int step = step_with_text(chain, answered, 0, reached, text);
+            if (step >= 0) {
+                answered[step] = true;
+                return answer_game_message(boxes[b], focus, chain.steps[step], result_screenshot,
+                                           situation)
+                           ? BOX_ANSWERED
+                           : BOX_FAILED;
+            }
+            later =
+                later || step_with_text(chain, answered, reached + 1, chain.count - 1, text) >= 0;
+        }
+        if (later) {
+            return BOX_OF_LATER_STEP;
+        }
+        if (now_ms() > deadline) {
+            break;
+        }
+        pause_ms(POLL_MS);
+    }
+    char expected[TEXT_CAPACITY * 3 + 80];
+    char text[TEXT_CAPACITY * 3] = "";
+    for (int i = 0; i <= reached; i++) {
+        if (!answered[i]) {
+            to_utf8(chain.steps[i].after.text, text, sizeof text);
+            break;
+        }
+    }
+    snprintf(expected, sizeof expected, "a box \"確認\" saying \"%s\"%s", text,
+             keyboard_play ? " with the focus" : "");
+    char saw[TEXT_CAPACITY * 10];
+    HWND focus_root = GetAncestor(keyboard_window(game.thread_id), GA_ROOT);
+    describe_window(
+        keyboard_play ? focus_root : find_other_window(game.process_id, game.main_window), saw,
+        sizeof saw);
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: the game's message opens", situation);
+    check(false, what, expected, saw);
+    return BOX_FAILED;
+}
+
+// Follows what the program does by itself after an input posted at sent: every move of the
+// chain must show (a later one may overtake an earlier one before a capture sees it), every
+// message it brings must open and is answered, in whatever order the player can reach them.
+bool observe_chain(const Chain& chain, double sent, const char* result_screenshot,
+                   const char* situation) {
+    const int8_t* positions[PLAYABLE_SQUARES];
+    bool answered[PLAYABLE_SQUARES];
+    for (int i = 0; i < chain.count; i++) {
+        positions[i] = chain.steps[i].position;
+        answered[i] = chain.steps[i].after.outcome == OUTCOME_GOES_ON;
+    }
+    int reached = -1;
+    double not_before = sent;
+    double timer_started_by = NOT_KNOWN;
+    for (;;) {
+        bool due = false;
+        for (int i = 0; i <= reached; i++) {
+            due = due || !answered[i];
+        }
+        if (!due && reached == chain.count - 1) {
+            return true;
+        }
+        if (due) {
+            const int outcome =
+                answer_chain_box(chain, answered, reached, result_screenshot, situation);
+            if (outcome == BOX_FAILED) {
+                return false;
+            }
+            if (outcome == BOX_ANSWERED) {
+                continue;
+            }
+        }
+        const int next = reached + 1;
+        const ChainStep& step = chain.steps[next];
+        char name[40];
+        char what[WHAT_CAPACITY];
+        square_name(step.square, name, sizeof name);
+        snprintf(what, sizeof what, "%s: %s's move on %s shows%s", situation,
+                 colour_word(step.mover), name, step.tick == HUMAN_TICK ? "" : " (the computer's)");
+        Sighting sighting = {0, 0, 0, 0};
+        if (!wait_for_positions(positions + next, chain.count - next, not_before, &sighting,
+                                what)) {
+            return false;
+        }
+        if (sighting.index > 0) {
+            overtaken_positions += sighting.index;
+            log_line("   (the %d move(s) after it had shown too before a capture saw it alone)",
+                     sighting.index);
+        }
+        bool ok = true;
+        for (int k = next; k <= next + sighting.index; k++) {
+            ok = judge_step_timing(chain.steps[k], sent, &timer_started_by, sighting, situation) &&
+                 ok;
+        }
+        if (!ok) {
+            return false;
+        }
+        reached = next + sighting.index;
+        not_before = sighting.seen_from;
+    }
 }
 
 // Clicks that are not moves: on a disc, on an empty square that is not a legal move, and
@@ -622,10 +1142,58 @@ bool check_clicks_ignored(int colour_to_move, const char* situation) {
                              square_centre(unmarked / BOARD_WIDTH)) &&
                   handled;
     }
-    char what[200];
+    char what[WHAT_CAPACITY];
     snprintf(what, sizeof what, "%s: the program handles clicks", situation);
     check(handled, what, "each click handled", "a click was not handled in time");
     snprintf(what, sizeof what, "%s: clicks off the legal moves change nothing", situation);
+    return check_nothing_happens(board, SETTLE_MS, what);
+}
+
+// Space and Enter where they play nothing: on a disc and on an empty square that is not a
+// legal move. Each key is followed by an arrow; once the cursor shows moved, the key has been
+// handled, and the board must be unchanged. Then nothing may follow either.
+bool check_keys_ignored(int colour_to_move, const char* situation) {
+    if (!wait_for_keyboard_window(game.main_window, situation)) {
+        return false;
+    }
+    Board legal;
+    memcpy(legal, board, sizeof legal);
+    mark_legal_moves(legal, colour_to_move);
+    struct KeyCase {
+        int wanted;  // a disc (BLACK stands for either colour) or EMPTY
+        int virtual_key;
+        const char* name;
+    };
+    // clang-format off
+    const KeyCase cases[] = {
+        // square  key        name
+        {BLACK,    VK_SPACE,  "Space on a disc"},
+        {EMPTY,    VK_RETURN, "Enter on an empty square that is not a move"},
+    };
+    // clang-format on
+    for (const KeyCase& key_case : cases) {
+        int square = 0;
+        for (int i = 0; i < BOARD_CELLS && !square; i++) {
+            const bool disc = legal[i] == BLACK || legal[i] == WHITE;
+            square = (key_case.wanted == BLACK ? disc : legal[i] == EMPTY) ? i : 0;
+        }
+        if (!square) {
+            continue;
+        }
+        char what[WHAT_CAPACITY];
+        snprintf(what, sizeof what, "%s: %s", situation, key_case.name);
+        if (!move_cursor(square % BOARD_WIDTH, square / BOARD_WIDTH, board, what)) {
+            return false;
+        }
+        press_board_key(key_case.virtual_key);
+        press_board_key(cursor_column < LAST_LINE ? VK_RIGHT : VK_LEFT);
+        snprintf(what, sizeof what, "%s: %s plays nothing", situation, key_case.name);
+        if (!expect_cursor(board, what)) {
+            return false;
+        }
+    }
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: keys off the legal moves change nothing", situation);
     return check_nothing_happens(board, SETTLE_MS, what);
 }
 
@@ -638,7 +1206,7 @@ bool check_all_clicks_ignored(const char* situation) {
                 send_click(game.main_window, square_centre(column), square_centre(row)) && handled;
         }
     }
-    char what[200];
+    char what[WHAT_CAPACITY];
     snprintf(what, sizeof what, "%s: the program handles clicks on all 64 squares", situation);
     check(handled, what, "each click handled", "a click was not handled in time");
     snprintf(what, sizeof what, "%s: clicks on every square change nothing and open nothing",
@@ -647,6 +1215,17 @@ bool check_all_clicks_ignored(const char* situation) {
 }
 
 // ---- the About box and the exit question ----
+
+// After a request the box must ignore: once the box's thread has handled it (and whatever it
+// posted in turn), the box is either still there or not; no waiting on the clock.
+bool check_still_open(HWND box, const char* what) {
+    const bool handled = wait_until_posted_handled(box, IDOK, UI_TIMEOUT_MS);
+    if (!check(handled, what, "the request handled", "the box's thread did not get through")) {
+        return false;
+    }
+    const bool open = IsWindow(box) && IsWindowVisible(box);
+    return check(open, what, "still open", "closed");
+}
 
 bool check_about_box() {
     const char* situation = "About box";
@@ -663,23 +1242,26 @@ bool check_about_box() {
     window_text(GetDlgItem(box, IDOK), button, TEXT_CAPACITY);
     ok = check_text(button, L"OK", "About box: its OK button") && ok;
 
-    post_key(box, VK_ESCAPE);
-    bool closed = wait_until_closed(box, REACTION_MS);
-    ok = check(!closed, "About box: Escape leaves it open", "still open", "closed") && ok;
-    if (!closed) {
-        post_system_command(box, SC_CLOSE);
-        closed = wait_until_closed(box, REACTION_MS);
-        ok =
-            check(!closed, "About box: its close box leaves it open", "still open", "closed") && ok;
+    HWND focus = wait_for_focus_in(box, situation);
+    if (!focus) {
+        return false;
     }
-    if (!closed) {
+    type_key(focus, VK_ESCAPE);
+    bool open = check_still_open(box, "About box: Escape leaves it open");
+    if (open) {
+        post_system_command(box, SC_CLOSE);
+        open = check_still_open(box, "About box: its close box leaves it open");
+    }
+    if (open) {
         ok = answer_box(box, IDOK, "About box: OK") && ok;
     }
-    return ok;
+    return ok && open;
 }
 
 void request_close(int how) {
-    if (how == CLOSE_FROM_MENU) {
+    if (how == CLOSE_FROM_MENU && keyboard_play) {
+        choose_from_menu('G', 'X', "終了 from the menu's mnemonics");
+    } else if (how == CLOSE_FROM_MENU) {
         post_command(game.main_window, IDM_GAME_EXIT);
     } else {
         post_system_command(game.main_window, SC_CLOSE);
@@ -710,7 +1292,7 @@ bool check_exit_declined(int how) {
     if (!box || !answer_box(box, IDNO, situation)) {
         return false;
     }
-    char what[200];
+    char what[WHAT_CAPACITY];
     snprintf(what, sizeof what, "%s: the program keeps running", situation);
     bool running =
         WaitForSingleObject(game.process, 0) == WAIT_TIMEOUT && IsWindow(game.main_window);
@@ -719,7 +1301,8 @@ bool check_exit_declined(int how) {
     return check_board_stays(board, SETTLE_MS, what) && running;
 }
 
-// Asks to close and answers Yes: the process must end with exit code 0.
+// Asks to close and answers Yes (in the keyboard program with Enter on the focused Yes): the
+// process must end with exit code 0.
 bool check_exit_confirmed(int how) {
     const char* situation =
         how == CLOSE_FROM_MENU ? "終了, answered Yes" : "close box, answered Yes";
@@ -727,10 +1310,22 @@ bool check_exit_confirmed(int how) {
     if (!box) {
         return false;
     }
-    post_button_click(box, IDYES);
+    if (keyboard_play) {
+        HWND focus = wait_for_focus_in(box, situation);
+        char what[WHAT_CAPACITY];
+        snprintf(what, sizeof what, "%s: the keys go to the box's Yes button, the default",
+                 situation);
+        const bool on_yes = focus && GetDlgCtrlID(focus) == IDYES;
+        if (!check(on_yes, what, "the focus on Yes", "the focus elsewhere")) {
+            return false;
+        }
+        type_key(focus, VK_RETURN);
+    } else {
+        post_button_click(box, IDYES);
+    }
     DWORD exit_code = 1;
     bool ended = wait_for_exit(game, EXIT_TIMEOUT_MS, &exit_code);
-    char what[200];
+    char what[WHAT_CAPACITY];
     snprintf(what, sizeof what, "%s: the program ends", situation);
     if (!check(ended, what, "the process ended", "still running")) {
         return false;
@@ -742,6 +1337,10 @@ bool check_exit_confirmed(int how) {
 // ---- the scenarios ----
 
 bool start_program(const char* situation) {
+    cursor_look = {CURSOR_ABSENT, FIRST_LINE, FIRST_LINE};
+    cursor_column = FIRST_LINE;
+    cursor_row = FIRST_LINE;
+    board_keys_used = false;
     if (!check(start_game(game_exe, &game), "the game's exe starts", "CreateProcessW succeeds",
                "it failed")) {
         return false;
@@ -751,7 +1350,7 @@ bool start_program(const char* situation) {
         game.main_window = find_process_window(game.process_id, L"game1");
         pause_ms(POLL_MS * 4);
     }
-    char what[200];
+    char what[WHAT_CAPACITY];
     char saw[TEXT_CAPACITY * 10];
     describe_window(find_other_window(game.process_id, nullptr), saw, sizeof saw);
     snprintf(what, sizeof what, "%s: a main window of class game1 appears", situation);
@@ -774,92 +1373,85 @@ bool start_program(const char* situation) {
           what, expected, size);
     reset_board(board);
     snprintf(what, sizeof what, "%s: the first picture (ground, grid, start discs)", situation);
-    return wait_for_position(board, UI_TIMEOUT_MS, nullptr, what);
+    return wait_for_position(board, what);
+}
+
+// Clicks or keys off the moves, the settings dialog cancelled, the About box, exit answered No.
+bool mid_game_checks(int human_colour) {
+    if (keyboard_play) {
+        log_line(
+            "-- in the middle of the game: keys off the moves, the settings dialog "
+            "cancelled with Escape");
+        return check_keys_ignored(human_colour, "mid-game") &&
+               cancel_settings(board, CLOSE_BY_ESCAPE, "settings dialog mid-game");
+    }
+    log_line(
+        "-- in the middle of the game: clicks off the moves, the settings dialog cancelled, "
+        "the About box, exit answered No");
+    return check_clicks_ignored(human_colour, "mid-game") &&
+           cancel_settings(board, CLOSE_BY_CANCEL_BUTTON, "settings dialog mid-game") &&
+           check_about_box() && check_exit_declined(CLOSE_FROM_MENU) &&
+           check_exit_declined(CLOSE_FROM_TITLE_BAR);
 }
 
 // Plays against the computer through the real UI until the end of the game (or, with
-// stop_after > 0, until the human is to move after that many human moves). Every move is
-// checked on the picture, every pass notice and the result by its text.
-bool play_against_computer(int human_colour, int first_turn, uint32_t seed, double timer_started,
+// stop_after > 0, until the human is to move after that many human moves). sent: when the new
+// game's OK was posted. Every move is checked on the picture, every message by its text.
+bool play_against_computer(int human_colour, int first_turn, uint32_t seed, double sent,
                            int stop_after, const char* situation) {
-    int computer_colour = opponent_of(human_colour);
+    const int computer_colour = opponent_of(human_colour);
+    const char* result_screenshot = keyboard_play ? "10-keyboard-result" : "04-result";
     uint32_t generator = seed;
-    int turn = first_turn;
     int human_moves = 0;
-    int tick = 0;
     bool timer_absence_checked = false;
     char step[160];
-    for (int move = 1;; move++) {
-        if (turn == human_colour) {
-            if (stop_after > 0 && human_moves == stop_after) {
-                return true;
-            }
-            if (human_moves == MID_GAME_MOVE && stop_after == 0) {
-                log_line(
-                    "-- in the middle of the game: clicks off the moves, the settings "
-                    "dialog cancelled, the About box, exit answered No");
-                if (!check_clicks_ignored(human_colour, "mid-game") ||
-                    !cancel_settings(board, CLOSE_BY_CANCEL_BUTTON, "settings dialog mid-game") ||
-                    !check_about_box() || !check_exit_declined(CLOSE_FROM_MENU) ||
-                    !check_exit_declined(CLOSE_FROM_TITLE_BAR)) {
-                    return false;
-                }
-                log_line("-- the game goes on");
-            }
-            mark_legal_moves(board, human_colour);
-            int square = pick_human_move(&generator);
-            snprintf(step, sizeof step, "%s, move %d", situation, move);
-            double clicked_at = 0;
-            if (!click_move(square, human_colour, &clicked_at, step)) {
+    Chain chain;
+    if (first_turn == computer_colour) {
+        chain.count = 0;
+        chain_computer_moves(&chain, computer_colour);
+        snprintf(step, sizeof step, "%s, the computer's opening", situation);
+        if (!observe_chain(chain, sent, result_screenshot, step)) {
+            return false;
+        }
+        if (chain.steps[chain.count - 1].after.outcome == OUTCOME_GAME_OVER) {
+            return true;
+        }
+    }
+    for (;;) {
+        if (stop_after > 0 && human_moves == stop_after) {
+            return true;
+        }
+        if (human_moves == MID_GAME_MOVE && stop_after == 0) {
+            if (!mid_game_checks(human_colour)) {
                 return false;
             }
-            human_moves++;
-            AfterMove after = after_move(human_colour);
-            if (after.outcome == OUTCOME_GAME_OVER) {
-                return expect_game_message(after.text, step, "04-result");
-            }
-            if (after.outcome == OUTCOME_PASS_NOTICE) {
-                if (!expect_game_message(after.text, step,
-                                         pass_notice_saved ? nullptr : "03-pass-notice")) {
-                    return false;
-                }
-                pass_notice_saved = true;
-                if (!timer_absence_checked) {
-                    char what[200];
-                    snprintf(what, sizeof what,
-                             "%s: after the computer's pass the computer does not move", step);
-                    if (!check_nothing_happens(board, SETTLE_MS, what)) {
-                        return false;
-                    }
-                    timer_absence_checked = true;
-                }
-                continue;
-            }
-            turn = computer_colour;
-            timer_started = clicked_at;
-            tick = 0;
-        } else {
-            snprintf(step, sizeof step, "%s, move %d", situation, move);
-            ShownTime shown = {0, 0};
-            tick++;
-            if (!expect_computer_move(computer_colour, timer_started, tick, &shown, step)) {
+            log_line("-- the game goes on");
+        }
+        mark_legal_moves(board, human_colour);
+        const int square = pick_human_move(&generator);
+        Board before;
+        memcpy(before, board, sizeof before);
+        chain.count = 0;
+        chain_human_move(&chain, square, human_colour, computer_colour);
+        human_moves++;
+        snprintf(step, sizeof step, "%s, human move %d", situation, human_moves);
+        double move_sent = 0;
+        if (!input_move(square, before, &move_sent, step) ||
+            !observe_chain(chain, move_sent, result_screenshot, step)) {
+            return false;
+        }
+        const AfterMove& last = chain.steps[chain.count - 1].after;
+        if (last.outcome == OUTCOME_GAME_OVER) {
+            return true;
+        }
+        if (chain.count == 1 && last.outcome == OUTCOME_PASS_NOTICE && !timer_absence_checked) {
+            char what[WHAT_CAPACITY];
+            snprintf(what, sizeof what, "%s: after the computer's pass the computer does not move",
+                     step);
+            if (!check_nothing_happens(board, SETTLE_MS, what)) {
                 return false;
             }
-            AfterMove after = after_move(computer_colour);
-            if (after.outcome == OUTCOME_GAME_OVER) {
-                return expect_game_message(after.text, step, "04-result");
-            }
-            if (after.outcome == OUTCOME_PASS_NOTICE) {
-                // The computer's timer keeps running: its next move comes 700 ms after this one,
-                // whether the notice has been answered or not.
-                if (!expect_game_message(after.text, step,
-                                         pass_notice_saved ? nullptr : "03-pass-notice")) {
-                    return false;
-                }
-                pass_notice_saved = true;
-                continue;
-            }
-            turn = human_colour;
+            timer_absence_checked = true;
         }
     }
 }
@@ -868,20 +1460,21 @@ bool play_against_computer(int human_colour, int first_turn, uint32_t seed, doub
 bool play_two_person_moves(int first_turn, const int* squares, int count, const char* situation) {
     int turn = first_turn;
     char step[160];
+    Chain chain;
     for (int i = 0; i < count; i++) {
         snprintf(step, sizeof step, "%s, move %d", situation, i + 1);
-        double clicked_at = 0;
-        mark_legal_moves(board, turn);
-        if (!click_move(squares[i], turn, &clicked_at, step)) {
+        Board before;
+        memcpy(before, board, sizeof before);
+        chain.count = 0;
+        chain_human_move(&chain, squares[i], turn, TWO_PEOPLE);
+        double sent = 0;
+        if (!input_move(squares[i], before, &sent, step) ||
+            !observe_chain(chain, sent, "08-two-person-result", step)) {
             return false;
         }
-        AfterMove after = after_move(turn);
+        const AfterMove& after = chain.steps[0].after;
         if (after.outcome == OUTCOME_GAME_OVER) {
-            return expect_game_message(after.text, step, "08-two-person-result");
-        }
-        if (after.outcome == OUTCOME_PASS_NOTICE &&
-            !expect_game_message(after.text, step, nullptr)) {
-            return false;
+            return true;
         }
         turn = after.next_turn;
     }
@@ -905,7 +1498,7 @@ bool check_window_sizes() {
     snprintf(saw, sizeof saw, "%ld x %ld", after.right, after.bottom);
     bool ok = check(after.right > before.right && after.bottom > before.bottom,
                     "enlarged window: the client area grows", expected, saw);
-    ok = wait_for_position(board, UI_TIMEOUT_MS, nullptr,
+    ok = wait_for_position(board,
                            "enlarged window: more green, the board where it was, the same size") &&
          ok;
 
@@ -920,7 +1513,7 @@ bool check_window_sizes() {
     ok = check(IsZoomed(game.main_window) != 0, "the maximise command maximises the window",
                "maximised", saw) &&
          ok;
-    ok = wait_for_position(board, UI_TIMEOUT_MS, nullptr,
+    ok = wait_for_position(board,
                            "maximised window: more green, the board where it was, the same size") &&
          ok;
     save_screenshot("07-maximised");
@@ -929,7 +1522,17 @@ bool check_window_sizes() {
     while (IsZoomed(game.main_window) && now_ms() < deadline) {
         pause_ms(POLL_MS);
     }
-    return wait_for_position(board, UI_TIMEOUT_MS, nullptr, "restored window: the board") && ok;
+    return wait_for_position(board, "restored window: the board") && ok;
+}
+
+void log_plan(const GamePlan& plan, const char* what) {
+    char result[MESSAGE_CAPACITY * 3];
+    to_utf8(plan.result, result, sizeof result);
+    log_line(
+        "== %s (seed %u: %d human and %d computer moves, %d passes of the human, %d of the "
+        "computer, ends with \"%s\")",
+        what, plan.seed, plan.human_moves, plan.computer_moves, plan.passes_of_human,
+        plan.passes_of_computer, result);
 }
 
 // The first program: the start, the settings dialog, a whole game against the computer (with
@@ -952,22 +1555,17 @@ bool first_program() {
         return false;
     }
 
-    GamePlan plan = plan_game(BLACK, BLACK);
-    char result[MESSAGE_CAPACITY * 3];
-    to_utf8(plan.result, result, sizeof result);
-    log_line(
-        "== a game against the computer (seed %u: %d human and %d computer moves, %d "
-        "passes of the human, %d of the computer, ends with \"%s\")",
-        plan.seed, plan.human_moves, plan.computer_moves, plan.passes_of_human,
-        plan.passes_of_computer, result);
+    Board start;
+    reset_board(start);
+    GamePlan plan = plan_game(BLACK, BLACK, start);
+    log_plan(plan, "a game against the computer");
     check(plan.passes_of_human > 0 || plan.passes_of_computer > 0,
           "the planned game shows a pass notice", "at least one pass", "none found");
-    double confirmed_at = 0;
+    double sent = 0;
     const Settings defaults = {NO_CHOICE, NO_CHOICE, NO_CHOICE, false, NO_CHOICE, NO_CHOICE};
-    if (!start_new_game(defaults, &confirmed_at, "new game on the defaults") ||
-        !wait_for_position(board, UI_TIMEOUT_MS, nullptr,
-                           "new game on the defaults: the start position") ||
-        !play_against_computer(BLACK, BLACK, plan.seed, confirmed_at, 0, "game vs computer")) {
+    if (!start_new_game(defaults, &sent, "new game on the defaults") ||
+        !wait_for_position(board, "new game on the defaults: the start position") ||
+        !play_against_computer(BLACK, BLACK, plan.seed, sent, 0, "game vs computer")) {
         return false;
     }
     log_line("== after the end");
@@ -1002,10 +1600,10 @@ bool second_program() {
     if (!start_program("second start")) {
         return false;
     }
-    double confirmed_at = 0;
+    double sent = 0;
     const Settings computer_first = {NO_CHOICE, NO_CHOICE, IDC_SECOND, false, NO_CHOICE, NO_CHOICE};
-    if (!start_new_game(computer_first, &confirmed_at, "CPU, 黒, 後手") ||
-        !play_against_computer(BLACK, WHITE, 1, confirmed_at, 2, "CPU, 黒, 後手")) {
+    if (!start_new_game(computer_first, &sent, "CPU, 黒, 後手") ||
+        !play_against_computer(BLACK, WHITE, 1, sent, 2, "CPU, 黒, 後手")) {
         return false;
     }
 
@@ -1014,10 +1612,9 @@ bool second_program() {
     for (const HandicapCase& handicap : HANDICAP_CASES) {
         const Settings settings = {IDC_VS_HUMAN, NO_CHOICE,     NO_CHOICE,
                                    true,         handicap.side, handicap.corners};
-        char what[200];
+        char what[WHAT_CAPACITY];
         snprintf(what, sizeof what, "%s: the start position with the corner discs", handicap.name);
-        if (!start_new_game(settings, &confirmed_at, handicap.name) ||
-            !wait_for_position(board, UI_TIMEOUT_MS, nullptr, what)) {
+        if (!start_new_game(settings, &sent, handicap.name) || !wait_for_position(board, what)) {
             return false;
         }
         if (first_case) {
@@ -1048,8 +1645,8 @@ bool second_program() {
     int length = find_wipe_out(WHITE, LONGEST_WIPE_OUT, wipe_out);
     check(length > 0, "a wipe-out game for the white-first start is found", "a move sequence",
           "none");
-    if (!start_new_game(white_first, &confirmed_at, "人間, 白, 先手") ||
-        !wait_for_position(board, UI_TIMEOUT_MS, nullptr, "人間, 白, 先手: the start position") ||
+    if (!start_new_game(white_first, &sent, "人間, 白, 先手") ||
+        !wait_for_position(board, "人間, 白, 先手: the start position") ||
         !check_clicks_ignored(WHITE, "人間, 白, 先手: black's moves are not white's")) {
         return false;
     }
@@ -1074,6 +1671,35 @@ bool second_program() {
     return check_exit_confirmed(CLOSE_FROM_TITLE_BAR);
 }
 
+// The third program, with the keyboard only: the menu by its mnemonics, every option of the
+// settings dialog with Tab, the arrows and Space, OK with Enter, a whole game against the
+// computer with the cursor keys and Space or Enter, every message answered with Space, and the
+// exit with the menu's mnemonics and Enter.
+bool keyboard_program() {
+    log_line("== third program: the keyboard only (CPU, 白, 後手, handicap 黒 二つ)");
+    keyboard_play = true;
+    if (!start_program("keyboard start")) {
+        return false;
+    }
+    Board start;
+    set_up_board(KEYBOARD_SETTINGS);
+    memcpy(start, board, sizeof start);
+    const int human_colour = WHITE;
+    GamePlan plan = plan_game(human_colour, BLACK, start);
+    reset_board(board);
+    double sent = 0;
+    if (!start_new_game_by_keyboard(&sent, "keyboard settings")) {
+        return false;
+    }
+    log_plan(plan, "a game with the keyboard");
+    if (!play_against_computer(human_colour, BLACK, plan.seed, sent, 0, "keyboard game")) {
+        return false;
+    }
+    log_line("== exit with the keyboard");
+    return wait_for_keyboard_window(game.main_window, "after the end") &&
+           check_exit_confirmed(CLOSE_FROM_MENU);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -1094,15 +1720,20 @@ int wmain(int argc, wchar_t** argv) {
         log_line("   (the second program's checks stopped at the failure above)");
     }
     finish_game_process(&game);
+    if (!keyboard_program()) {
+        log_line("   (the keyboard program's checks stopped at the failure above)");
+    }
+    finish_game_process(&game);
 
-    if (human_moves_shown.count > 0) {
-        log_line("human moves: %d, shown %.0f to %.0f ms after the click", human_moves_shown.count,
-                 human_moves_shown.earliest, human_moves_shown.latest);
-    }
-    if (computer_replies.count > 0) {
-        log_line("computer replies: %d, %.0f to %.0f ms after the turn began",
-                 computer_replies.count, computer_replies.earliest, computer_replies.latest);
-    }
+    log_time_range("human moves, on the screen at most this long after the input",
+                   human_moves_shown);
+    log_time_range("computer replies, on the screen at most this long after their turn began",
+                   replies_at_most);
+    log_time_range("computer replies, not yet on the screen this long after their turn began",
+                   replies_at_least);
+    log_line("computer replies after a new game, whose turn's start has no upper bound: %d",
+             replies_not_bounded);
+    log_line("moves overtaken by the next before a capture saw them: %d", overtaken_positions);
     log_line("%d checks, %d failed, %.1f s", checks_run(), checks_failed(),
              (now_ms() - started) / 1000.0);
     return checks_failed() == 0 ? 0 : 1;

@@ -6,6 +6,11 @@
 namespace {
 
 constexpr DWORD POLL_INTERVAL_MS = 10;
+constexpr LPARAM KEY_REPEAT_ONCE = 1;
+constexpr int KEY_SCAN_CODE_SHIFT = 16;
+constexpr int KEY_FLAGS_SHIFT = 16;  // the KF_ flags are the high word's bits
+constexpr int BARRIER_ROUNDS = 2;
+constexpr bool PRESSED_THEN_RELEASED[] = {true, false};
 constexpr int BMP_BITS_PER_PIXEL = 24;
 constexpr int BMP_ROW_ALIGNMENT = 4;
 
@@ -73,6 +78,9 @@ struct WindowSearch {
     HWND owner;                 // null: any owner
     HWND excluded;
     HWND found;
+    HWND* all;  // null: stop at the first; else every match, up to capacity
+    int capacity;
+    int count;
 };
 
 BOOL CALLBACK match_window(HWND window, LPARAM parameter) {
@@ -100,7 +108,13 @@ BOOL CALLBACK match_window(HWND window, LPARAM parameter) {
         return TRUE;
     }
     search->found = window;
-    return FALSE;
+    if (!search->all) {
+        return FALSE;
+    }
+    if (search->count < search->capacity) {
+        search->all[search->count++] = window;
+    }
+    return TRUE;
 }
 
 HWND search_windows(WindowSearch search) {
@@ -111,6 +125,35 @@ HWND search_windows(WindowSearch search) {
 
 LPARAM point_parameter(int x, int y) {
     return MAKELPARAM(x, y);
+}
+
+// The keys of the cursor block are extended keys: the keyboard sets bit 24 for them.
+bool is_extended_key(int virtual_key) {
+    return virtual_key == VK_LEFT || virtual_key == VK_RIGHT || virtual_key == VK_UP ||
+           virtual_key == VK_DOWN;
+}
+
+// A key message's lParam as the keyboard makes it: repeat count 1, the scan code, the
+// extended-key bit, the context bit (Alt held) and, for a release, the previous-state and
+// transition bits.
+void post_key_message(HWND window, UINT message, int virtual_key, bool alt, bool release) {
+    const UINT scan_code = MapVirtualKeyW(static_cast<UINT>(virtual_key), MAPVK_VK_TO_VSC);
+    LPARAM parameter = KEY_REPEAT_ONCE | (static_cast<LPARAM>(scan_code) << KEY_SCAN_CODE_SHIFT);
+    if (is_extended_key(virtual_key)) {
+        parameter |= static_cast<LPARAM>(KF_EXTENDED) << KEY_FLAGS_SHIFT;
+    }
+    if (alt) {
+        parameter |= static_cast<LPARAM>(KF_ALTDOWN) << KEY_FLAGS_SHIFT;
+    }
+    if (release) {
+        parameter |= static_cast<LPARAM>(KF_REPEAT | KF_UP) << KEY_FLAGS_SHIFT;
+    }
+    PostMessageW(window, message, static_cast<WPARAM>(virtual_key), parameter);
+}
+
+void post_keystroke(HWND window, int virtual_key, bool alt) {
+    post_key_message(window, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtual_key, alt, false);
+    post_key_message(window, alt ? WM_SYSKEYUP : WM_KEYUP, virtual_key, alt, true);
 }
 
 }  // namespace
@@ -143,6 +186,7 @@ bool start_game(const wchar_t* exe_path, GameProcess* game) {
     CloseHandle(created.hThread);
     game->process = created.hProcess;
     game->process_id = created.dwProcessId;
+    game->thread_id = created.dwThreadId;
     game->main_window = nullptr;
     return true;
 }
@@ -167,11 +211,19 @@ void finish_game_process(GameProcess* game) {
 }
 
 HWND find_process_window(DWORD process_id, const wchar_t* class_name) {
-    return search_windows({process_id, class_name, nullptr, nullptr, nullptr, nullptr});
+    return search_windows(
+        {process_id, class_name, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0});
 }
 
 HWND find_box(DWORD process_id, HWND owner, const wchar_t* caption) {
-    return search_windows({process_id, L"#32770", caption, owner, nullptr, nullptr});
+    return search_windows({process_id, L"#32770", caption, owner, nullptr, nullptr, nullptr, 0, 0});
+}
+
+int find_boxes(DWORD process_id, HWND owner, const wchar_t* caption, HWND* boxes, int capacity) {
+    WindowSearch search = {process_id, L"#32770", caption,  owner, nullptr,
+                           nullptr,    boxes,     capacity, 0};
+    EnumWindows(match_window, reinterpret_cast<LPARAM>(&search));
+    return search.count;
 }
 
 HWND wait_for_box(DWORD process_id, HWND owner, const wchar_t* caption, int timeout_ms) {
@@ -186,7 +238,8 @@ HWND wait_for_box(DWORD process_id, HWND owner, const wchar_t* caption, int time
 }
 
 HWND find_other_window(DWORD process_id, HWND main_window) {
-    return search_windows({process_id, nullptr, nullptr, nullptr, main_window, nullptr});
+    return search_windows(
+        {process_id, nullptr, nullptr, nullptr, main_window, nullptr, nullptr, 0, 0});
 }
 
 bool wait_until_closed(HWND window, int timeout_ms) {
@@ -204,7 +257,7 @@ void window_text(HWND window, wchar_t* text, int capacity) {
     text[0] = 0;
     DWORD_PTR copied = 0;
     if (!SendMessageTimeoutW(window, WM_GETTEXT, static_cast<WPARAM>(capacity),
-                             reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, MESSAGE_TIMEOUT_MS,
+                             reinterpret_cast<LPARAM>(text), SMTO_NORMAL, MESSAGE_TIMEOUT_MS,
                              &copied)) {
         text[0] = 0;
     }
@@ -255,7 +308,7 @@ bool message_box_has_icon(HWND box) {
             continue;
         }
         DWORD_PTR icon = 0;
-        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, MESSAGE_TIMEOUT_MS, &icon);
+        SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_NORMAL, MESSAGE_TIMEOUT_MS, &icon);
         if (icon) {
             return true;
         }
@@ -292,12 +345,55 @@ bool send_click(HWND main_window, int x, int y) {
     return handled;
 }
 
-void post_key(HWND window, int virtual_key) {
-    UINT scan_code = MapVirtualKeyW(static_cast<UINT>(virtual_key), MAPVK_VK_TO_VSC);
-    LPARAM down = 1 | (static_cast<LPARAM>(scan_code) << 16);
-    LPARAM up = down | (static_cast<LPARAM>(1) << 30) | (static_cast<LPARAM>(1) << 31);
-    PostMessageW(window, WM_KEYDOWN, static_cast<WPARAM>(virtual_key), down);
-    PostMessageW(window, WM_KEYUP, static_cast<WPARAM>(virtual_key), up);
+HWND keyboard_window(DWORD thread_id) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread_id, &info)) {
+        return nullptr;
+    }
+    return info.hwndFocus ? info.hwndFocus : info.hwndActive;
+}
+
+void press_key(DWORD thread_id, int virtual_key) {
+    type_key(keyboard_window(thread_id), virtual_key);
+}
+
+void type_key(HWND window, int virtual_key) {
+    post_keystroke(window, virtual_key, false);
+}
+
+void press_alt_key(DWORD thread_id, int virtual_key) {
+    HWND window = keyboard_window(thread_id);
+    post_key_message(window, WM_SYSKEYDOWN, VK_MENU, true, false);
+    post_keystroke(window, virtual_key, true);
+    post_key_message(window, WM_KEYUP, VK_MENU, false, true);
+}
+
+bool wait_until_posted_handled(HWND dialog, int button_id, int timeout_ms) {
+    HWND button = GetDlgItem(dialog, button_id);
+    const double deadline = now_ms() + timeout_ms;
+    for (int round = 0; round < BARRIER_ROUNDS; round++) {
+        for (const bool pressed : PRESSED_THEN_RELEASED) {
+            if (!button || !PostMessageW(button, BM_SETSTATE, pressed ? TRUE : FALSE, 0)) {
+                return false;
+            }
+            for (;;) {
+                DWORD_PTR state = 0;
+                if (!SendMessageTimeoutW(button, BM_GETSTATE, 0, 0, SMTO_NORMAL, MESSAGE_TIMEOUT_MS,
+                                         &state)) {
+                    return false;
+                }
+                if (((state & BST_PUSHED) != 0) == pressed) {
+                    break;
+                }
+                if (now_ms() > deadline) {
+                    return false;
+                }
+                Sleep(POLL_INTERVAL_MS);
+            }
+        }
+    }
+    return true;
 }
 
 void post_button_click(HWND dialog, int control_id) {
@@ -314,8 +410,8 @@ bool send_button_click(HWND dialog, int control_id) {
 int button_state(HWND dialog, int control_id) {
     HWND button = GetDlgItem(dialog, control_id);
     DWORD_PTR state = 0;
-    if (!button || !SendMessageTimeoutW(button, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG,
-                                        MESSAGE_TIMEOUT_MS, &state)) {
+    if (!button ||
+        !SendMessageTimeoutW(button, BM_GETCHECK, 0, 0, SMTO_NORMAL, MESSAGE_TIMEOUT_MS, &state)) {
         return -1;
     }
     return static_cast<int>(state);

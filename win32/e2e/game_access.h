@@ -8,7 +8,8 @@
 #include <cstdint>
 
 constexpr int TEXT_CAPACITY = 256;
-constexpr int MESSAGE_TIMEOUT_MS = 3000;  // for every synchronous message to the game
+// Bounds every synchronous message to the game: long enough for a heavily loaded machine.
+constexpr int MESSAGE_TIMEOUT_MS = 30000;
 
 // Largest picture the driver reads back: the whole virtual desktop or a maximised client area.
 constexpr int MAX_PICTURE_WIDTH = 2048;
@@ -27,6 +28,7 @@ inline uint32_t pixel_at(const Picture& picture, int x, int y) {
 struct GameProcess {
     HANDLE process;
     DWORD process_id;
+    DWORD thread_id;  // the program's only thread, which owns all its windows
     HWND main_window;
 };
 
@@ -46,6 +48,8 @@ HWND find_process_window(DWORD process_id, const wchar_t* class_name);
 // A visible dialog (class #32770) of the process, owned by owner, with this caption, or null.
 HWND find_box(DWORD process_id, HWND owner, const wchar_t* caption);
 HWND wait_for_box(DWORD process_id, HWND owner, const wchar_t* caption, int timeout_ms);
+// Every such dialog, at most capacity of them, top of the z-order first; returns how many.
+int find_boxes(DWORD process_id, HWND owner, const wchar_t* caption, HWND* boxes, int capacity);
 // Any visible top-level window of the process other than the main window, or null.
 HWND find_other_window(DWORD process_id, HWND main_window);
 // True once the window has been destroyed or hidden.
@@ -69,8 +73,21 @@ void post_system_command(HWND window, int command);
 void post_click(HWND main_window, int x, int y);
 // A left click that returns once the game has handled it; false if it did not in time.
 bool send_click(HWND main_window, int x, int y);
-// A key press delivered to a dialog's modal loop.
-void post_key(HWND window, int virtual_key);
+// The window that gets the keyboard's input in the game's thread: the focus window, else the
+// active window.
+HWND keyboard_window(DWORD thread_id);
+// A key pressed and released as the keyboard delivers it: WM_KEYDOWN and WM_KEYUP posted to the
+// keyboard window, with the scan code and the extended-key bit. Returns at once.
+void press_key(DWORD thread_id, int virtual_key);
+// The same to a given window (the keyboard window looked up once, before deciding on the key).
+void type_key(HWND window, int virtual_key);
+// The same with Alt held down, as menu mnemonics are typed: WM_SYSKEYDOWN and WM_SYSKEYUP.
+void press_alt_key(DWORD thread_id, int virtual_key);
+// Returns once the dialog's thread has handled every message posted to it before this call:
+// two rounds of BM_SETSTATE posted to the dialog's button (pressed look on, then off) and seen
+// through BM_GETSTATE. A message handled in the meantime may have posted one more; the second
+// round is behind that one too. false when the rounds did not come through in time.
+bool wait_until_posted_handled(HWND dialog, int button_id, int timeout_ms);
 // Clicks a dialog's button and returns at once (for buttons that close the dialog).
 void post_button_click(HWND dialog, int control_id);
 // Clicks a dialog's button and returns once it has been handled.
@@ -78,7 +95,8 @@ bool send_button_click(HWND dialog, int control_id);
 // BST_CHECKED, BST_UNCHECKED, or -1 when the control cannot be asked.
 int button_state(HWND dialog, int control_id);
 
-// The client area of the window, as it shows on the screen now.
+// The client area of the window, as it shows on the screen now: the pixels were on the screen
+// at some moment between the call and its return.
 bool capture_client(HWND window, Picture* picture);
 // The whole screen (the virtual desktop).
 bool capture_screen(Picture* picture);

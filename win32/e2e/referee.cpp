@@ -109,11 +109,11 @@ int pick_human_move(uint32_t* generator) {
     return squares[(*generator >> GENERATOR_SHIFT) % static_cast<uint32_t>(count)];
 }
 
-GamePlan simulate_game(uint32_t seed, int human_colour, int first_turn) {
+GamePlan simulate_game(uint32_t seed, int human_colour, int first_turn, const Board start) {
     GamePlan plan = {};
     plan.seed = seed;
     uint32_t generator = seed;
-    reset_board(board);
+    memcpy(board, start, sizeof board);
     int turn = first_turn;
     int computer_colour = opponent_of(human_colour);
     for (int move = 0; move < MAX_MOVES_IN_A_GAME; move++) {
@@ -143,11 +143,11 @@ GamePlan simulate_game(uint32_t seed, int human_colour, int first_turn) {
     return plan;
 }
 
-GamePlan plan_game(int human_colour, int first_turn) {
-    GamePlan best = simulate_game(0, human_colour, first_turn);
+GamePlan plan_game(int human_colour, int first_turn, const Board start) {
+    GamePlan best = simulate_game(0, human_colour, first_turn, start);
     int best_kinds = -1;
     for (uint32_t seed = 0; seed < SEEDS_TO_TRY; seed++) {
-        GamePlan plan = simulate_game(seed, human_colour, first_turn);
+        GamePlan plan = simulate_game(seed, human_colour, first_turn, start);
         int kinds = (plan.passes_of_human > 0) + (plan.passes_of_computer > 0);
         if (kinds > best_kinds) {
             best = plan;
@@ -157,8 +157,44 @@ GamePlan plan_game(int human_colour, int first_turn) {
             break;
         }
     }
-    reset_board(board);
+    memcpy(board, start, sizeof board);
     return best;
+}
+
+namespace {
+
+ChainStep* add_step(Chain* chain, int mover, int square, int tick) {
+    ChainStep* step = &chain->steps[chain->count++];
+    step->mover = mover;
+    step->square = square;
+    step->tick = tick;
+    step->after = after_move(mover);
+    memcpy(step->position, board, sizeof board);
+    return step;
+}
+
+}  // namespace
+
+void chain_computer_moves(Chain* chain, int computer_colour) {
+    for (int tick = 1; chain->count < PLAYABLE_SQUARES; tick++) {
+        mark_legal_moves(board, computer_colour);
+        computer_play(computer_colour);
+        const CandidateScore& best = last_move_report.best;
+        const ChainStep* step =
+            add_step(chain, computer_colour, square_index(best.column, best.row), tick);
+        // Only while the human has to pass does the computer's timer bring another move.
+        if (step->after.outcome != OUTCOME_PASS_NOTICE) {
+            return;
+        }
+    }
+}
+
+void chain_human_move(Chain* chain, int square, int human_colour, int computer_colour) {
+    play_move(board, square % BOARD_WIDTH, square / BOARD_WIDTH, human_colour);
+    const ChainStep* step = add_step(chain, human_colour, square, HUMAN_TICK);
+    if (computer_colour != TWO_PEOPLE && step->after.outcome == OUTCOME_GOES_ON) {
+        chain_computer_moves(chain, computer_colour);
+    }
 }
 
 int find_wipe_out(int first_turn, int max_moves, int* moves) {

@@ -1,6 +1,12 @@
 // The driver's own account of a game: what the program must do after each move, by the rules of
 // the match, and the moves the driver plays as the human. It works on the engine's global
 // board, which in the driver's process is the driver's private copy of the position.
+//
+// It is written apart from the program's match control (match/) on purpose: the end test, the
+// pass rule, the texts and the order of what follows a move are stated here a second time, so
+// that a fault there shows as a difference instead of being copied into the expectation. Only
+// the rules (rules/) and the computer player (cpu/) are shared: the computer's choice of move
+// is the engine's account to check the program against, not something to restate.
 #pragma once
 
 #include <cstdint>
@@ -38,11 +44,35 @@ struct GamePlan {
     wchar_t result[MESSAGE_CAPACITY];
 };
 
-// Simulates the game for one seed; board is left at the final position.
-GamePlan simulate_game(uint32_t seed, int human_colour, int first_turn);
-// Searches the seeds for a game that shows both kinds of pass notice (or at least one kind);
-// board is left at the start position.
-GamePlan plan_game(int human_colour, int first_turn);
+// Simulates the game for one seed from start; board is left at the final position.
+GamePlan simulate_game(uint32_t seed, int human_colour, int first_turn, const Board start);
+// Searches the seeds for a game from start that shows both kinds of pass notice (or at least
+// one kind); board is left at start.
+GamePlan plan_game(int human_colour, int first_turn, const Board start);
+
+// What the program does by itself after an input, in order: the human's move, then the
+// computer's answer and, while the human has to pass, its further moves, one per tick of its
+// timer, whether the pass notices have been answered or not.
+constexpr int TWO_PEOPLE = 0;  // the computer_colour of a game without a computer
+constexpr int HUMAN_TICK = 0;  // the tick of the human's move
+
+struct ChainStep {
+    int mover;
+    int square;
+    int tick;  // HUMAN_TICK, or k for the computer's move on the k-th tick since its timer started
+    Board position;  // board after the move
+    AfterMove after;
+};
+
+struct Chain {
+    int count;
+    ChainStep steps[PLAYABLE_SQUARES];
+};
+
+// Plays the human's move at square on board, then the computer's moves that follow it.
+void chain_human_move(Chain* chain, int square, int human_colour, int computer_colour);
+// From the computer's turn on board (a new game in which it moves first): its moves.
+void chain_computer_moves(Chain* chain, int computer_colour);
 
 // A shortest two-person game from the start position, first_turn moving first, that ends with
 // one colour wiped out: indices of the moves in moves[]; returns their number, 0 if none is
