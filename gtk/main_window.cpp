@@ -1,0 +1,126 @@
+// The main window: built from main_window.ui, one small handler per signal handing on to
+// match control or to the dialogs; the exit question is here as well.
+#include "gtk/gtk_program.h"
+#include "match/new_game.h"
+#include "match/window_services.h"
+
+GtkWindow* main_window = nullptr;
+
+namespace {
+
+constexpr char EXIT_QUESTION_TITLE[] = "終了確認";
+constexpr char EXIT_QUESTION_TEXT[] = "終了しますか？";
+constexpr char YES_LABEL[] = "はい";
+constexpr char NO_LABEL[] = "いいえ";
+
+gboolean start_new_game(gpointer) {
+    handle_new_game();
+    return G_SOURCE_REMOVE;
+}
+
+gboolean ask_to_exit(gpointer) {
+    confirm_exit();
+    return G_SOURCE_REMOVE;
+}
+
+gboolean show_about_box(gpointer) {
+    run_about_box(main_window);
+    return G_SOURCE_REMOVE;
+}
+
+// The menu commands open their dialogs from an idle callback, after the activation has
+// returned: activated through the accessibility bus, a dialog run inside the bus's handler
+// would hold up every further call on the bus until it closed.
+void on_game_start(GtkMenuItem*, gpointer) {
+    g_idle_add(start_new_game, nullptr);
+}
+
+void on_game_exit(GtkMenuItem*, gpointer) {
+    g_idle_add(ask_to_exit, nullptr);
+}
+
+void on_help_about(GtkMenuItem*, gpointer) {
+    g_idle_add(show_about_box, nullptr);
+}
+
+// Only a confirmed exit closes the window; the close request itself never does.
+gboolean on_main_window_delete(GtkWidget*, GdkEvent*, gpointer) {
+    confirm_exit();
+    return TRUE;
+}
+
+// The program's icon, for the main window and every dialog, in the sizes the resource holds.
+constexpr int WINDOW_ICON_SIZES[] = {16, 32, 48, 64, 128};
+constexpr char ICON_PATH_FORMAT[] = RESOURCE_PATH "icons/%d.png";
+
+void set_program_icon() {
+    GList* icons = nullptr;
+    for (int size : WINDOW_ICON_SIZES) {
+        gchar* path = g_strdup_printf(ICON_PATH_FORMAT, size);
+        GdkPixbuf* icon = gdk_pixbuf_new_from_resource(path, nullptr);
+        g_free(path);
+        if (icon != nullptr) {
+            icons = g_list_append(icons, icon);
+        }
+    }
+    gtk_window_set_default_icon_list(icons);
+    g_list_free_full(icons, g_object_unref);
+}
+
+// The main window's height for a board area of BOARD_AREA_HEIGHT under the menu bar.
+int window_height_for_board(GtkWidget* menu_bar) {
+    int menu_bar_height = 0;
+    gtk_widget_get_preferred_height(menu_bar, nullptr, &menu_bar_height);
+    return menu_bar_height + BOARD_AREA_HEIGHT;
+}
+
+}  // namespace
+
+void create_main_window() {
+    set_program_icon();
+    GtkBuilder* builder = build_from_resource("main_window.ui");
+    gtk_builder_add_callback_symbols(builder, "on_game_start", G_CALLBACK(on_game_start),
+                                     "on_game_exit", G_CALLBACK(on_game_exit), "on_help_about",
+                                     G_CALLBACK(on_help_about), "on_main_window_delete",
+                                     G_CALLBACK(on_main_window_delete), nullptr);
+    gtk_builder_connect_signals(builder, nullptr);
+    main_window = GTK_WINDOW(gtk_builder_get_object(builder, "main-window"));
+    board_view = GTK_WIDGET(gtk_builder_get_object(builder, "board"));
+    GtkWidget* menu_bar = GTK_WIDGET(gtk_builder_get_object(builder, "menu-bar"));
+    g_object_unref(builder);
+
+    // The picture exists before the window is first shown, as on Windows.
+    create_back_buffer();
+    draw_discs();
+    gtk_window_set_default_size(main_window, BOARD_AREA_WIDTH, window_height_for_board(menu_bar));
+    gtk_widget_show(GTK_WIDGET(main_window));
+}
+
+void confirm_exit() {
+    GtkWidget* question = gtk_message_dialog_new(
+        main_window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+        GTK_MESSAGE_OTHER, GTK_BUTTONS_NONE, "%s", EXIT_QUESTION_TEXT);
+    gtk_window_set_title(GTK_WINDOW(question), EXIT_QUESTION_TITLE);
+    GtkWidget* yes = gtk_dialog_add_button(GTK_DIALOG(question), YES_LABEL, GTK_RESPONSE_YES);
+    GtkWidget* no = gtk_dialog_add_button(GTK_DIALOG(question), NO_LABEL, GTK_RESPONSE_NO);
+    gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_YES);
+    // As the Windows question, which has no Cancel button: Escape and the close box do
+    // nothing, only はい and いいえ answer.
+    close_only_by_buttons(question);
+    set_accessible_id(question, "exit-question");
+    set_accessible_id(yes, "exit-yes");
+    set_accessible_id(no, "exit-no");
+
+    const int answer = gtk_dialog_run(GTK_DIALOG(question));
+    gtk_widget_destroy(question);
+    if (answer != GTK_RESPONSE_YES) {
+        return;
+    }
+    // The computer's timer ends with the window, as a window timer does on Windows.
+    stop_computer_timer();
+    gtk_widget_destroy(GTK_WIDGET(main_window));
+    main_window = nullptr;
+    board_view = nullptr;
+    release_back_buffer();
+    gtk_main_quit();
+}

@@ -1,0 +1,113 @@
+// The board in words: square names and move sentences exactly as a screen reader gets them,
+// and which changes of the board count as one move.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "rules/board.h"
+#include "view/board_text.h"
+
+namespace {
+
+struct BoardTextTest : ::testing::Test {
+    Board position;
+    void SetUp() override { reset_board(position); }
+};
+
+struct SquareCase {
+    int column;
+    int row;
+    const char* name;
+};
+
+// The start position has white on 4列4行 and 5列5行, black on 5列4行 and 4列5行, so a column
+// and row mixed up gives the other colour.
+// clang-format off
+const SquareCase START_SQUARES[] = {
+    {4, 4, "4列4行 白"},
+    {5, 4, "5列4行 黒"},
+    {4, 5, "4列5行 黒"},
+    {5, 5, "5列5行 白"},
+    {1, 1, "1列1行 空き"},
+    {8, 1, "8列1行 空き"},
+    {8, 8, "8列8行 空き"},
+};
+// clang-format on
+
+TEST_F(BoardTextTest, NamesColumnThenRowThenContent) {
+    for (const SquareCase& c : START_SQUARES) {
+        char text[SQUARE_TEXT_CAPACITY];
+        describe_square(position, c.column, c.row, text);
+        EXPECT_STREQ(text, c.name) << c.column << "," << c.row;
+    }
+}
+
+TEST_F(BoardTextTest, LegalMovesReadAsEmpty) {
+    mark_legal_moves(position, BLACK);
+    ASSERT_EQ(position[square_index(4, 3)], MARK);
+    char text[SQUARE_TEXT_CAPACITY];
+    describe_square(position, 4, 3, text);
+    EXPECT_STREQ(text, "4列3行 空き");
+}
+
+TEST(MoveText, NamesColourAndSquare) {
+    char text[MOVE_TEXT_CAPACITY];
+    describe_move(BLACK, 4, 3, text);
+    EXPECT_STREQ(text, "黒が4列3行に置きました");
+    describe_move(WHITE, 8, 7, text);
+    EXPECT_STREQ(text, "白が8列7行に置きました");
+}
+
+TEST_F(BoardTextTest, FindsTheMoveAmongTheFlips) {
+    Board before;
+    mark_legal_moves(position, BLACK);
+    std::memcpy(before, position, sizeof before);
+    play_move(position, 4, 3, BLACK);  // flips 4列4行
+    mark_legal_moves(position, WHITE);
+
+    PlacedDisc placed = {};
+    ASSERT_TRUE(find_placed_disc(before, position, &placed));
+    EXPECT_EQ(placed.column, 4);
+    EXPECT_EQ(placed.row, 3);
+    EXPECT_EQ(placed.colour, BLACK);
+
+    std::memcpy(before, position, sizeof before);
+    play_move(position, 3, 3, WHITE);
+    ASSERT_TRUE(find_placed_disc(before, position, &placed));
+    EXPECT_EQ(placed.column, 3);
+    EXPECT_EQ(placed.row, 3);
+    EXPECT_EQ(placed.colour, WHITE);
+}
+
+TEST_F(BoardTextTest, NoMoveWithoutExactlyOneNewDisc) {
+    Board before;
+    std::memcpy(before, position, sizeof before);
+    PlacedDisc placed = {-1, -1, -1};
+
+    // Nothing changed, or only the marks (a pass).
+    mark_legal_moves(position, WHITE);
+    EXPECT_FALSE(find_placed_disc(before, position, &placed));
+
+    // Two handicap corners at once.
+    place_handicap_corners(position, 2, BLACK);
+    EXPECT_FALSE(find_placed_disc(before, position, &placed));
+
+    // A new game after some moves: the discs of the old game go.
+    reset_board(position);
+    play_move(position, 4, 3, BLACK);
+    play_move(position, 3, 3, WHITE);
+    std::memcpy(before, position, sizeof before);
+    reset_board(position);
+    EXPECT_FALSE(find_placed_disc(before, position, &placed));
+
+    // A new disc while another has gone is no move either.
+    std::memcpy(before, position, sizeof before);
+    position[square_index(1, 1)] = WHITE;
+    position[square_index(4, 4)] = EMPTY;
+    EXPECT_FALSE(find_placed_disc(before, position, &placed));
+
+    EXPECT_EQ(placed.column, -1) << "placed is left alone when there is no move";
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "view/board_text.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr char BLACK_WORD[] = "黒";
+constexpr char WHITE_WORD[] = "白";
+constexpr char EMPTY_WORD[] = "空き";
+constexpr char SQUARE_FORMAT[] = "%d列%d行 %s";
+constexpr char MOVE_FORMAT[] = "%sが%d列%d行に置きました";
+
+bool is_disc(int code) {
+    return code == BLACK || code == WHITE;
+}
+
+const char* content_word(int code) {
+    switch (code) {
+        case BLACK:
+            return BLACK_WORD;
+        case WHITE:
+            return WHITE_WORD;
+        default:
+            return EMPTY_WORD;
+    }
+}
+
+}  // namespace
+
+void describe_square(const Board b, int column, int row, char text[SQUARE_TEXT_CAPACITY]) {
+    std::snprintf(text, SQUARE_TEXT_CAPACITY, SQUARE_FORMAT, column, row,
+                  content_word(b[square_index(column, row)]));
+}
+
+void describe_move(int colour, int column, int row, char text[MOVE_TEXT_CAPACITY]) {
+    std::snprintf(text, MOVE_TEXT_CAPACITY, MOVE_FORMAT, colour == BLACK ? BLACK_WORD : WHITE_WORD,
+                  column, row);
+}
+
+bool find_placed_disc(const Board before, const Board after, PlacedDisc* placed) {
+    int appeared = 0;
+    PlacedDisc found = {};
+    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+            const int index = square_index(column, row);
+            const bool was_disc = is_disc(before[index]);
+            const bool is_now_disc = is_disc(after[index]);
+            if (was_disc && !is_now_disc) {
+                return false;
+            }
+            if (!was_disc && is_now_disc) {
+                ++appeared;
+                found = {column, row, after[index]};
+            }
+        }
+    }
+    if (appeared != 1) {
+        return false;
+    }
+    *placed = found;
+    return true;
+}

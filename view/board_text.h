@@ -1,0 +1,30 @@
+// The board in words, for screen readers: the name of each square with what it holds, the
+// sentence that tells a move, and how a move is recognised by comparing two positions.
+#pragma once
+
+#include "rules/board.h"
+
+// Room for the longest square name, "8列8行 空き" (16 bytes of UTF-8), and its end.
+constexpr int SQUARE_TEXT_CAPACITY = 32;
+// Room for the longest move sentence, "白が8列8行に置きました" (32 bytes), and its end.
+constexpr int MOVE_TEXT_CAPACITY = 48;
+
+// "4列3行 黒", "4列3行 白" or "4列3行 空き": column first, then row, then what the square
+// holds. A square marked as a legal move reads as empty: the names never tell the legal moves.
+void describe_square(const Board b, int column, int row, char text[SQUARE_TEXT_CAPACITY]);
+
+// "黒が4列3行に置きました" or "白が4列3行に置きました".
+void describe_move(int colour, int column, int row, char text[MOVE_TEXT_CAPACITY]);
+
+struct PlacedDisc {
+    int column;
+    int row;
+    int colour;
+};
+
+// True when after is before plus one move: exactly one square that was empty (or marked)
+// holds a disc now and no disc has gone. Then placed gets that square and the disc's colour.
+// A new game in the middle of a game is no move (discs go), nor is a handicap of several
+// corners; but one handicap corner on the start position looks like one, so a front end
+// takes the position of a new game as its new starting point without comparing.
+bool find_placed_disc(const Board before, const Board after, PlacedDisc* placed);
