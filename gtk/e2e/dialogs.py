@@ -253,6 +253,20 @@ def press_and_wait_focus(dialog, key, old):
         focused_control(dialog)), driver.UI_TIMEOUT_MS)
 
 
+def arrow_towards(dialog, from_id, to_id):
+    """The arrow key a player presses to go from one button of a group to another: the
+    direction in which it lies on the screen."""
+    here = a11y.extents(a11y.find_id(dialog, from_id)) if from_id else None
+    there = a11y.extents(a11y.find_id(dialog, to_id))
+    if here is None or there is None:
+        return "Down"
+    if there[1] > here[1] + here[3] // 2:
+        return "Down"
+    if there[1] + there[3] // 2 < here[1]:
+        return "Up"
+    return "Right" if there[0] > here[0] else "Left"
+
+
 def focus_by_keyboard(dialog, control_id, situation):
     """Tab to the control's group, then the arrow keys within it, as a keyboard user does.
     Tab visits each group once, so a full round is enough to find it."""
@@ -265,7 +279,7 @@ def focus_by_keyboard(dialog, control_id, situation):
     for _ in range(len(group)):
         if now == control_id:
             break
-        now = press_and_wait_focus(dialog, "Down", now)
+        now = press_and_wait_focus(dialog, arrow_towards(dialog, now, control_id), now)
     return report.check(now == control_id, "%s: %s can be reached with Tab and the arrow keys" %
                         (situation, control_id), control_id, now)
 
@@ -412,6 +426,7 @@ def decline_exit(how, by_keyboard=False):
         if focus_by_keyboard_button(question, "いいえ", situation):
             xscreen.press_key("space")
         closed = driver.wait_closed(question, window, driver.UI_TIMEOUT_MS)
+        driver.focus(driver.main_window)
         report.check(closed, "%s: Tab to いいえ and Space close the question" % situation,
                      "closed", "open")
     elif not driver.answer_box(question, window, "いいえ", False, situation):

@@ -190,7 +190,14 @@ def describe_picture(data, wanted):
     seen = board_picture.without_ring(data, cursor) if cursor_in_use else data
     others = [title for window, title in xscreen.top_windows(program.pid)
               if window != main_window]
-    return "%s\n     board seen (? = neither ground nor a reference disc):\n%s\n" \
+    ring = ""
+    if cursor_in_use:
+        look = board_picture.ring_pixels(data, cursor)
+        ring = ("the cursor's ring on %s shows %s; " % (
+            referee.square_name(cursor), "only the ground" if look ==
+            board_picture.ring_pixels(expected, cursor) else "the cursor" if look == cursor_look
+            else "something else"))
+    return ring + "%s\n     board seen (? = neither ground nor a reference disc):\n%s\n" \
            "     other windows of the program: %s" % (
                board_picture.differences(seen, expected), board_picture.seen_diagram(data),
                others or "none")
@@ -342,8 +349,13 @@ def answer_box(accessible, window, button_name, by_keyboard, situation):
             return False
         click_accessible(button)
     how = "Enter" if by_keyboard else "a click on %s" % button_name
-    return report.check(wait_closed(accessible, window, UI_TIMEOUT_MS),
-                        "%s: %s closes the box" % (situation, how), "the box gone", "still open")
+    closed = report.check(wait_closed(accessible, window, UI_TIMEOUT_MS),
+                          "%s: %s closes the box" % (situation, how), "the box gone",
+                          "still open")
+    if by_keyboard:
+        # As a window manager gives the keyboard back to the window under the closed box.
+        focus(main_window)
+    return closed
 
 
 def expect_message(text, situation, by_keyboard, screenshot=None):

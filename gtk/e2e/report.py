@@ -12,6 +12,7 @@ screens = None
 checks = 0
 failures = 0
 saved = set()
+SCREENSHOT_MARGIN = 20
 
 
 def start(out_folder):
@@ -46,12 +47,24 @@ def check(ok, what, expected="", saw=""):
     return False
 
 
+def shown_area():
+    """The part of the screen from its top-left corner that holds every window shown."""
+    screen_width, screen_height = xscreen.screen_size()
+    width, height = 1, 1
+    for window in xscreen.root.query_tree().children:
+        rect = xscreen.window_rect(window) if xscreen.is_viewable(window) else None
+        if rect is not None:
+            width = max(width, rect[0] + rect[2] + SCREENSHOT_MARGIN)
+            height = max(height, rect[1] + rect[3] + SCREENSHOT_MARGIN)
+    return min(width, screen_width), min(height, screen_height)
+
+
 def screenshot(name, once=False):
     """The whole screen as name.png; with once, only the first time the name is asked for."""
     if once and name in saved:
         return
     saved.add(name)
-    width, height = xscreen.screen_size()
+    width, height = shown_area()
     picture = xscreen.capture(0, 0, width, height)
     if picture is not None:
         pngfile.write_png(os.path.join(screens, name + ".png"), width, height, picture.data)

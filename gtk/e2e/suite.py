@@ -425,8 +425,11 @@ def check_restarted_wait(steps):
         report.log("     (the cursor showed too late to tell whether the click came before "
                    "the computer's tick: the restart is not judged this run)")
         restart = cue
-    return computer_move(reply[0], reply[1], 1, restart, seen.by_ms,
-                         "CPU, 黒, 後手, move 3, 700 ms after the click that restarted the wait")
+    step = "CPU, 黒, 後手, move 3, 700 ms after the click that restarted the wait"
+    if not computer_move(reply[0], reply[1], 1, restart, seen.by_ms, step):
+        return False
+    announce(reply[0], reply[1], step, True)
+    return True
 
 
 def two_person_moves(first, count, situation):
@@ -564,7 +567,8 @@ def hidpi_program(args):
     report.check(picture is not None, "GDK_SCALE=2: the start picture is the Windows one with "
                  "every pixel doubled", "exact", "differs" if seen else "no picture")
     report.screenshot("10-scale-2")
-    return dialogs.confirm_exit(dialogs.EXIT_FROM_CLOSE_REQUEST)
+    # Answered by Enter: the accessibility tree gives places in logical pixels.
+    return dialogs.confirm_exit(dialogs.EXIT_FROM_CLOSE_REQUEST, by_keyboard=True)
 
 
 def doubled_reference():

@@ -91,7 +91,7 @@ def window_rect(window):
     """(x, y, width, height) on the screen, or None for a window that is gone."""
     try:
         geometry = window.get_geometry()
-        origin = window.translate_coords(root, 0, 0)
+        origin = root.translate_coords(window, 0, 0)
         return origin.x, origin.y, geometry.width, geometry.height
     except xerror.XError:
         return None
