@@ -592,6 +592,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--engine", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--only", default="", help="the programs to run, by name, e.g. "
+                        "keyboard,hidpi (default: all)")
     args = parser.parse_args()
     report.start(args.out)
     xscreen.connect()
@@ -601,6 +603,9 @@ def main():
     programs = [first_program, keyboard_program]
     if not args.sanitize:
         programs += [second_program, hidpi_program]
+    if args.only:
+        programs = [run for run in programs
+                    if run.__name__.replace("_program", "") in args.only.split(",")]
     for run in programs:
         try:
             if not run(args):
