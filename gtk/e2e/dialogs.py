@@ -351,7 +351,7 @@ def cancel_settings(how, situation):
                         "%s: %s closes the settings dialog" % (situation, how), "closed",
                         "still open"):
         return False
-    return driver.check_nothing_happens("%s: the board stays as it was" % situation)
+    return driver.check_board_stays("%s: the board stays as it was" % situation)
 
 
 # ---- the About box ----
@@ -433,7 +433,7 @@ def decline_exit(how, by_keyboard=False):
         return False
     report.check(driver.program.poll() is None, "%s: the program goes on" % situation,
                  "running", "exit code %s" % driver.program.poll())
-    return driver.check_nothing_happens("%s: the board stays as it was" % situation)
+    return driver.check_board_stays("%s: the board stays as it was" % situation)
 
 
 def focus_by_keyboard_button(question, name, situation):

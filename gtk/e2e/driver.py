@@ -263,6 +263,13 @@ def check_nothing_happens(what, settle_ms=SETTLE_MS):
         xscreen.pause_ms(POLL_MS * 4)
 
 
+def check_board_stays(what):
+    """After a box has closed, the part of the board it covered is painted again; from then on
+    nothing may change for the settle time."""
+    return (wait_for_position(position, what + " (the board shows again)") is not None and
+            check_nothing_happens(what))
+
+
 # ---- input ----
 
 def board_point(square):

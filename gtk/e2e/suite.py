@@ -183,28 +183,22 @@ def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=Fals
 def check_modal_notice(human, step):
     """While the computer's pass notice is open, a click on a legal move of the board is
     ignored: the notice is modal."""
+    what = "%s: a click on a legal move while the notice is open plays nothing" % step
     found = driver.await_window(driver.MESSAGE_TITLE, step + ": the pass notice")
-    if found is None:
+    if found is None or driver.wait_for_position(driver.position, what + " (the board shows "
+                                                 "beside the notice)") is None:
         return False
-    driver.clear_board()
     square = referee.legal_moves(driver.position, human)[0]
     xscreen.click(*driver.board_point(square))
-    return check_nothing_but_notice(step)
-
-
-def check_nothing_but_notice(step):
-    """The picture stays for the settle time while the notice stays open."""
     end = xscreen.now_ms() + driver.SETTLE_MS
     while xscreen.now_ms() < end:
         data, _, _ = driver.capture_board()
         if not driver.shows(data, driver.position):
-            return report.check(False, "%s: a click on a legal move while the notice is open "
-                                "plays nothing" % step, referee.diagram(driver.position),
+            return report.check(False, what, referee.diagram(driver.position),
                                 driver.describe_picture(data, driver.position))
         a11y.pump()
         xscreen.pause_ms(driver.POLL_MS * 4)
-    return report.check(True, "%s: a click on a legal move while the notice is open plays "
-                        "nothing" % step)
+    return report.check(True, what)
 
 
 def clicks_ignored(colour, situation):
@@ -312,7 +306,7 @@ def first_program(args):
     if cue is None or not play_game(steps, referee.BLACK, False, cue, None, mid_game=True,
                                     situation="game vs computer"):
         return False
-    driver.check_nothing_happens("after the end: nothing more happens")
+    driver.check_board_stays("after the end: nothing more happens")
     driver.check_no_more_announcements("the mouse game: one announcement per move, no more")
 
     log_section("after the end")
@@ -485,7 +479,7 @@ def keyboard_program(args):
                      situation="keyboard game"):
         return False
     driver.focus(driver.main_window)
-    driver.check_nothing_happens("keyboard game: after the end nothing more happens")
+    driver.check_board_stays("keyboard game: after the end nothing more happens")
     driver.check_no_more_announcements("keyboard game: one announcement per move, no more")
 
     log_section("keyboard: a two-person game with a handicap set from the keyboard")
