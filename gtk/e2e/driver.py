@@ -365,15 +365,25 @@ def answer_box(accessible, window, button_name, by_keyboard, situation):
     return closed
 
 
-def expect_message(text, situation, by_keyboard, screenshot=None):
-    """A game message: title 確認, the text, one OK button; answered with OK."""
+def await_message(text, situation, screenshot=None):
+    """A game message opens: title 確認, the text, one OK button. Returns (accessible, X
+    window, whether it was as it must be), or None."""
     found = await_window(MESSAGE_TITLE, situation)
     if found is None:
-        return False
+        return None
     accessible, window = found
     ok = check_box(accessible, window, text, ["OK"], situation)
     if screenshot:
         report.screenshot(screenshot, once=True)
+    return accessible, window, ok
+
+
+def expect_message(text, situation, by_keyboard, screenshot=None):
+    """A game message, answered with OK."""
+    found = await_message(text, situation, screenshot)
+    if found is None:
+        return False
+    accessible, window, ok = found
     return answer_box(accessible, window, "OK", by_keyboard, situation) and ok
 
 
@@ -385,6 +395,19 @@ SQUARE_WORD = {referee.BLACK: "黒", referee.WHITE: "白", referee.EMPTY: "空�
 def expected_cell_names(wanted):
     return [["%s %s" % (referee.square_name((column, row)), SQUARE_WORD[referee.at(wanted, (
         column, row))]) for column in referee.LINES] for row in referee.LINES]
+
+
+def check_board_table(situation):
+    """The board is a table of 8 x 8 cells for assistive technology."""
+    table = a11y.safe(board.queryTable)
+    size = (a11y.safe(lambda: table.nRows), a11y.safe(lambda: table.nColumns)) if table else None
+    roles = sorted({a11y.role_name(a11y.safe(lambda: table.getAccessibleAt(row, column)))
+                    for row in range(referee.SIZE) for column in range(referee.SIZE)}
+                   ) if size == (referee.SIZE, referee.SIZE) else []
+    saw = (a11y.role_name(board), size, a11y.safe(lambda: board.childCount), roles)
+    return report.check(saw == ("table", (8, 8), 64, ["table cell"]),
+                        "%s: the board is a table of 8 x 8 cells, 64 children" % situation,
+                        ("table", (8, 8), 64, ["table cell"]), saw)
 
 
 def cell_names():

@@ -131,27 +131,29 @@ def announce(colour, square, step, listening):
 
 
 def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=False,
-              listening=True, stop_after=None, situation="game"):
+              listening=True, situation="game"):
     """Plays the referee's planned game through the program: the human's moves by mouse or
     keyboard, the computer's checked on the picture and in time, every message by its text.
     With names the board's 64 cell names are checked in every position where the human is to
-    move and at the end. Stops before the human's move number stop_after if given."""
+    move and at the end. With mid_game, the checks in the middle of a game run once, and once
+    each a box is left open while the computer's next move must still come: the human's pass
+    notice, and (by mouse) the About box."""
     tick = 1
     human_moves = 0
     modal_checked = False
+    held = None  # (box, X window, what) left open while the computer's next move comes
+    notice_held = about_held = not mid_game
     for number, (mover, square, after, outcome, following, text) in enumerate(steps, 1):
         step = "%s, move %d" % (situation, number)
+        following_step = steps[number] if number < len(steps) else None
         if mover == human:
             if names:
                 driver.check_cell_names(driver.position, "%s: the 64 cells name the position" %
                                         step)
-            if stop_after is not None and human_moves == stop_after:
-                return True
             if mid_game and human_moves == MID_GAME_MOVE - 1 and not mid_game_checks(
                     human, by_keyboard):
                 return False
-            later = (steps[number][2] if number < len(steps) and outcome == referee.GOES_ON
-                     else None)
+            later = following_step[2] if following_step and outcome == referee.GOES_ON else None
             cue, shown = human_move(square, mover, by_keyboard, later, step)
             if shown is None:
                 return False
@@ -162,6 +164,14 @@ def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=Fals
             if not computer_move(mover, square, tick, cue, cue_by, step):
                 return False
             tick += 1
+            if held is not None:
+                box, window, what = held
+                held = None
+                if what:
+                    report.check(a11y.showing(box), "%s: the computer moved while the %s "
+                                 "stayed open" % (step, what), "open", "closed")
+                if not driver.answer_box(box, window, "OK", by_keyboard, step):
+                    return False
         announce(mover, square, step, listening)
         if outcome == referee.GAME_OVER:
             ok = driver.expect_message(text, step + ": the result", by_keyboard, "04-result")
@@ -174,10 +184,51 @@ def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=Fals
                 if not check_modal_notice(human, step):
                     return False
                 modal_checked = True
+            if (mover != human and not notice_held and following_step[0] != human and
+                    following_step[3] == referee.GOES_ON):
+                # The computer moves on 700 ms later, whether the notice is answered or not.
+                found = driver.await_message(text, step + ": the pass notice", "03-pass-notice")
+                if found is None:
+                    return False
+                held = found[0], found[1], "human's pass notice"
+                notice_held = True
+                continue
             if not driver.expect_message(text, step + ": the pass notice", by_keyboard,
                                          "03-pass-notice"):
                 return False
+        elif (mover == human and not about_held and not by_keyboard and
+              human_moves > MID_GAME_MOVE and following_step[3] == referee.GOES_ON):
+            held = about_box_during_reply(step)
+            if held is None:
+                return False
+            about_held = True
     return report.check(False, situation + ": the game ended", "a result", "no end")
+
+
+def about_box_during_reply(step):
+    """Opens the About box while the computer's reply is pending. When a capture taken after
+    the box showed still shows the board before the reply, the reply came while the box was
+    open; when the reply came first (a slow machine), that is not judged."""
+    if not dialogs.menu_command("menu-help-about", False):
+        return None
+    found = driver.await_window(driver.ABOUT_TITLE, step + ": the About box, the computer to "
+                                "move")
+    if found is None:
+        return None
+    box, window = found
+    before_reply = None
+    deadline = xscreen.now_ms() + driver.COMPUTER_DELAY_MS
+    while before_reply is None and xscreen.now_ms() < deadline:
+        data, _, _ = driver.capture_board()
+        if driver.shows(data, driver.position):
+            before_reply = True
+        elif not a11y.showing(box):
+            break
+    if before_reply:
+        return box, window, "About box"
+    report.log("     (the computer's reply may have come before the About box was open: not "
+               "judged this run)")
+    return box, window, ""
 
 
 def check_modal_notice(human, step):
@@ -465,6 +516,9 @@ def keyboard_program(args):
     if not start(args, "keyboard start", 3):
         return False
     driver.focus(driver.main_window)
+    driver.check_board_table("keyboard start")
+    driver.check_cell_names(driver.position, "keyboard start: the 64 cells name the start "
+                            "position")
     if not check_cursor_edges():
         return False
     seed, steps = referee.find_game_with_passes(engine, referee.BLACK, referee.BLACK,
