@@ -88,12 +88,16 @@ AtkStateSet* square_ref_state_set(AtkObject* square) {
     return states;
 }
 
+// A client may still hold a cell after the board has gone; it then answers for an empty
+// place.
 void square_get_extents(AtkComponent* square, gint* x, gint* y, gint* width, gint* height,
                         AtkCoordType coord_type) {
     gint board_x = 0;
     gint board_y = 0;
-    atk_component_get_extents(ATK_COMPONENT(board_table), &board_x, &board_y, nullptr, nullptr,
-                              coord_type);
+    if (board_table != nullptr) {
+        atk_component_get_extents(ATK_COMPONENT(board_table), &board_x, &board_y, nullptr, nullptr,
+                                  coord_type);
+    }
     const int index = square_index_of(square);
     *x = board_x + disc_box_origin(column_of(index));
     *y = board_y + disc_box_origin(row_of(index));
@@ -130,7 +134,7 @@ GPtrArray* square_get_header_cells(AtkTableCell*) {
 
 // A new reference, as atk_table_cell_get_table hands it over.
 AtkObject* square_get_table(AtkTableCell*) {
-    return ATK_OBJECT(g_object_ref(board_table));
+    return board_table != nullptr ? ATK_OBJECT(g_object_ref(board_table)) : nullptr;
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ void show_game_message(const char* text) {
     gtk_widget_destroy(message);
 }
 
-// Starting the timer again restarts the wait, and drops a tick that has not run yet, as
-// SetTimer and KillTimer do.
+// Starting the timer again restarts the wait and drops a tick that has not run yet, so the
+// next tick comes a full delay after the latest start.
 void start_computer_timer() {
     stop_computer_timer();
     computer_timeout = g_timeout_add(COMPUTER_DELAY_MS, on_computer_timeout, nullptr);

@@ -92,6 +92,7 @@ constexpr int MAX_RAW_IMAGE_BYTES = MAX_PNG_SIZE * (1 + RGBA_BYTES * MAX_PNG_SIZ
 // Deflate's fixed codes spend at most 9 bits on a byte; twice the raw size is ample.
 constexpr int MAX_STREAM_BYTES = 2 * MAX_RAW_IMAGE_BYTES;
 constexpr int MAX_FILE_BYTES = MAX_STREAM_BYTES + 1024;
+static_assert(FILE_BYTES <= MAX_FILE_BYTES, "the .ico fits the file buffer");
 
 uint8_t file_bytes[MAX_FILE_BYTES];
 int file_length = 0;
