@@ -125,13 +125,12 @@ def computer_move(colour, square, tick, cue, cue_by, step):
     return ok
 
 
-def announce(colour, square, step, listening):
-    if listening:
-        driver.check_announcement(colour, square, "%s: the move is announced once" % step)
+def announce(colour, square, step):
+    driver.check_announcement(colour, square, "%s: the move is announced once" % step)
 
 
 def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=False,
-              listening=True, situation="game"):
+              situation="game"):
     """Plays the referee's planned game through the program: the human's moves by mouse or
     keyboard, the computer's checked on the picture and in time, every message by its text.
     With names the board's 64 cell names are checked in every position where the human is to
@@ -172,7 +171,7 @@ def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=Fals
                                  "stayed open" % (step, what), "open", "closed")
                 if not driver.answer_box(box, window, "OK", by_keyboard, step):
                     return False
-        announce(mover, square, step, listening)
+        announce(mover, square, step)
         if outcome == referee.GAME_OVER:
             ok = driver.expect_message(text, step + ": the result", by_keyboard, "04-result")
             if names:
@@ -312,7 +311,6 @@ def start(args, situation, number, extra_env=None):
 def check_start_picture(situation):
     """The first picture: the Windows program's start picture, pixel for pixel, and green
     for the rest of the board area."""
-    data, _, _ = driver.capture_board()
     found = driver.wait_for_position(driver.position, "%s: the start picture equals the "
                                      "Windows program's, pixel for pixel" % situation)
     box = a11y.extents(driver.board)
@@ -320,7 +318,7 @@ def check_start_picture(situation):
     return found is not None and report.check(
         area is not None and board_picture.green_outside(area, 0, 0),
         "%s: the board area beyond the picture is the ground's green" % situation,
-        "green", "other pixels") and data is not None
+        "green", "other pixels")
 
 
 def first_program(args):
@@ -402,7 +400,7 @@ def second_program(args):
     if not computer_move(steps[0][0], steps[0][1], 1, cue, xscreen.now_ms(),
                          "CPU, 黒, 後手, move 1"):
         return False
-    announce(steps[0][0], steps[0][1], "CPU, 黒, 後手, move 1", True)
+    announce(steps[0][0], steps[0][1], "CPU, 黒, 後手, move 1")
     if not check_restarted_wait(steps[1:]):
         return False
 
@@ -445,14 +443,15 @@ def second_program(args):
 
 def check_restarted_wait(steps):
     """While the computer is to move, a click restarts its 700 ms. The click is followed by an
-    arrow key: once the cursor shows moved with no reply on the board, the click had been
-    handled before the computer's tick (the program takes input in order), so the reply must
-    come 700 ms after the click."""
+    arrow key, and the program takes input in order: a picture with the cursor moved and no
+    reply yet proves the click was handled before the computer's tick could play, so the reply
+    must come 700 ms after the click. When the reply shows first (a slow machine), the restart
+    is not judged; the reply's time from the human's move still is."""
     mover, square, after, outcome, _, _ = steps[0]
     cue, shown = human_move(square, mover, False, None, "CPU, 黒, 後手, move 2")
     if shown is None:
         return False
-    announce(mover, square, "CPU, 黒, 後手, move 2", True)
+    announce(mover, square, "CPU, 黒, 後手, move 2")
     xscreen.pause_ms(max(0.0, RESTART_CLICK_MS - (xscreen.now_ms() - cue)))
     driver.focus(driver.main_window)
     restart = xscreen.now_ms()
@@ -460,20 +459,20 @@ def check_restarted_wait(steps):
     xscreen.press_key("Right")
     driver.cursor_in_use = True
     driver.cursor = (2, 1)
+    reply = steps[1]
     seen = driver.wait_for_position(driver.position, "CPU, 黒, 後手: a click off the board while "
                                     "the computer is to move, then an arrow key",
-                                    need_cursor=True)
+                                    need_cursor=True, later=reply[2])
     if seen is None:
         return False
-    reply = steps[1]
-    if seen.by_ms - cue >= driver.COMPUTER_DELAY_MS - driver.EARLY_ALLOWANCE_MS:
-        report.log("     (the cursor showed too late to tell whether the click came before "
-                   "the computer's tick: the restart is not judged this run)")
+    if seen.after_ms is None:
+        report.log("     (the reply came before the cursor showed: the restart is not judged "
+                   "this run)")
         restart = cue
     step = "CPU, 黒, 後手, move 3, 700 ms after the click that restarted the wait"
     if not computer_move(reply[0], reply[1], 1, restart, seen.by_ms, step):
         return False
-    announce(reply[0], reply[1], step, True)
+    announce(reply[0], reply[1], step)
     return True
 
 
@@ -485,7 +484,7 @@ def two_person_moves(first, count, situation):
         _, shown = human_move(square, turn, False, None, step)
         if shown is None:
             return False
-        announce(turn, square, step, True)
+        announce(turn, square, step)
         turn = referee.after_move(driver.position, turn)[1]
     return True
 
@@ -498,7 +497,7 @@ def play_squares(first, squares, situation):
         _, shown = human_move(square, turn, False, None, step)
         if shown is None:
             return False
-        announce(turn, square, step, True)
+        announce(turn, square, step)
         outcome, following, text = referee.after_move(driver.position, turn)
         if outcome == referee.GAME_OVER:
             return driver.expect_message(text, step + ": the result", False,
@@ -555,7 +554,7 @@ def keyboard_program(args):
         _, shown = human_move(square, turn, True, None, step)
         if shown is None:
             return False
-        announce(turn, square, step, True)
+        announce(turn, square, step)
         turn = referee.opponent(turn)
     driver.check_cell_names(driver.position, "keyboard two-person game: the 64 cells name the "
                             "position")
