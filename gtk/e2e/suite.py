@@ -156,7 +156,9 @@ def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=Fals
             cue, shown = human_move(square, mover, by_keyboard, later, step)
             if shown is None:
                 return False
-            cue_by = shown.by_ms
+            # Seen only together with the reply, the move gives no moment by which the timer
+            # had certainly started: the reply is then judged on the early side only.
+            cue_by = shown.by_ms if shown.after_ms is not None else None
             human_moves += 1
             tick = 1
         else:
