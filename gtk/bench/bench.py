@@ -32,6 +32,15 @@ PROBE = 4  # the side of the square of pixels polled for the first frame
 GL_LIBRARIES = ("libGL", "libEGL", "libLLVM", "libgallium")
 
 
+figures = None
+
+
+def say(line):
+    """A line of figures, into figures.txt (which the session shows as it grows)."""
+    figures.write(line + "\n")
+    figures.flush()
+
+
 def percentile(values, fraction):
     ordered = sorted(values)
     return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
@@ -80,31 +89,36 @@ def stop(process):
 def startup(args):
     """The two programs started in turn, so that both see the same machine."""
     env = dict(os.environ)
-    # A point inside the board's first square, under the menu bar: the ground's green.
-    point = (100, 100)
+    # A point inside the disc box of the board's first square (53 to 100 on both axes of the
+    # board) for any menu bar from 15 to 35 pixels high: the ground's green.
+    point = (70, 90)
     green = board_picture.pixel_bytes(board_picture.GREEN) * (PROBE * PROBE)
     root_colour = xscreen.capture(point[0], point[1], PROBE, PROBE).data
+    # The game turns GDK's GL probe off itself; the bare window is started both ways.
+    no_gl = dict(env, GDK_GL="disable")
     kinds = {
-        "bare GtkWindow": (args.bare, lambda picture: picture.data != root_colour),
-        "ソラクス": (args.program, lambda picture: picture.data == green),
+        "bare GtkWindow": (args.bare, lambda picture: picture.data != root_colour, env),
+        "bare, GDK_GL=disable": (args.bare, lambda picture: picture.data != root_colour,
+                                 no_gl),
+        "ソラクス": (args.program, lambda picture: picture.data == green, env),
     }
     times = {name: [] for name in kinds}
     memory = {}
     for _ in range(args.starts):
-        for name, (path, painted) in kinds.items():
-            elapsed, process = first_frame(path, point, painted, env)
+        for name, (path, painted, kind_env) in kinds.items():
+            elapsed, process = first_frame(path, point, painted, kind_env)
             if elapsed is not None:
                 times[name].append(elapsed)
             if name not in memory:
                 xscreen.pause_ms(SETTLE_MS)
                 memory[name] = resident_kb(process.pid) + (gl_loaded(process.pid),)
             stop(process)
-    print("exec -> first painted frame, ms:")
+    say("exec -> first painted frame, ms:")
     for name, values in times.items():
-        print("  %-16s %s" % (name, summary(values) if values else "never painted"))
-    print("resident memory once painted:")
+        say("  %-22s %s" % (name, summary(values) if values else "never painted"))
+    say("resident memory once painted:")
     for name, (rss, peak, gl) in memory.items():
-        print("  %-16s %.1f MB (peak %.1f MB), GL libraries loaded: %s" % (
+        say("  %-22s %.1f MB (peak %.1f MB), GL libraries loaded: %s" % (
             name, rss / 1024.0, peak / 1024.0, ", ".join(gl) or "none"))
 
 
@@ -129,7 +143,7 @@ def wait_for_disc(square, colour):
         if shows_disc(square, colour):
             return last_absent, xscreen.now_ms()
         last_absent = before
-    print("the disc on %s never showed" % referee.square_name(square))
+    say("the disc on %s never showed" % referee.square_name(square))
     return None
 
 
@@ -138,7 +152,7 @@ def games(args, engine):
     for number in range(args.games):
         if not driver.start_program(args.program, "bench game %d" % (number + 1), args.out,
                                     number + 1):
-            print("the program did not start; see %s" % args.out)
+            say("the program did not start; see %s" % args.out)
             return
         cue = dialogs.new_game([], "bench new game", by_keyboard=False)
         steps = referee.plan_game(engine, referee.BLACK, referee.BLACK, seed=100 + number)
@@ -173,10 +187,10 @@ def games(args, engine):
                 if outcome == referee.GAME_OVER:
                     break
         driver.end_program()
-    print("click -> painted disc, ms: %s" % summary(clicks))
-    print("computer's reply after the click, certainly shown by, ms: %s" % summary(replies_by))
+    say("click -> painted disc, ms: %s" % summary(clicks))
+    say("computer's reply after the click, certainly shown by, ms: %s" % summary(replies_by))
     if replies_after:
-        print("computer's reply after the human's disc showed, certainly not before, ms: %s" %
+        say("computer's reply after the human's disc showed, certainly not before, ms: %s" %
               summary(replies_after))
 
 
@@ -189,6 +203,8 @@ def main():
     parser.add_argument("--starts", type=int, default=20)
     parser.add_argument("--games", type=int, default=2)
     args = parser.parse_args()
+    global figures
+    figures = open(os.path.join(args.out, "figures.txt"), "a", encoding="utf-8")
     report.start(args.out)
     xscreen.connect()
     engine = referee.Engine(args.engine)

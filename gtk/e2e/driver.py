@@ -204,11 +204,13 @@ def describe_picture(data, wanted):
 
 
 class Shown:
-    """When a picture showed: certainly not before after_ms, certainly by by_ms."""
+    """When a picture showed: certainly not before after_ms, certainly by by_ms. What it
+    replaced was still there at start_ms, the start of the first capture that showed it."""
 
-    def __init__(self, after_ms, by_ms):
+    def __init__(self, after_ms, by_ms, start_ms):
         self.after_ms = after_ms
         self.by_ms = by_ms
+        self.start_ms = start_ms
 
 
 def wait_for_position(wanted, what, previous=None, not_before=0.0, timeout_ms=UI_TIMEOUT_MS,
@@ -224,11 +226,11 @@ def wait_for_position(wanted, what, previous=None, not_before=0.0, timeout_ms=UI
         data, before, after = capture_board()
         if shows(data, wanted, need_cursor):
             report.check(True, what)
-            return Shown(not_there, after)
+            return Shown(not_there, after, before)
         if later is not None and shows(data, later):
             report.check(True, what + " (shown together with the next move: too slow a "
                          "capture to see it alone)")
-            return Shown(None, after)
+            return Shown(None, after, before)
         if previous is not None and shows(data, previous):
             not_there = max(not_there, before)
         if after - start > timeout_ms:
