@@ -213,6 +213,23 @@ class Shown:
         self.start_ms = start_ms
 
 
+last_shown = None  # the latest picture waited for
+
+
+def remember(shown):
+    global last_shown
+    last_shown = shown
+
+
+def absent_since():
+    """A moment at which the next move was certainly not on the screen: the start of the
+    first capture of the latest picture waited for, if that picture was the position before
+    the move alone."""
+    if last_shown is None or last_shown.after_ms is None:
+        return None
+    return last_shown.start_ms
+
+
 def wait_for_position(wanted, what, previous=None, not_before=0.0, timeout_ms=UI_TIMEOUT_MS,
                       need_cursor=False, later=None):
     """Polls the board until it shows wanted; logs the check. Returns a Shown or None.
@@ -226,11 +243,13 @@ def wait_for_position(wanted, what, previous=None, not_before=0.0, timeout_ms=UI
         data, before, after = capture_board()
         if shows(data, wanted, need_cursor):
             report.check(True, what)
-            return Shown(not_there, after, before)
+            remember(Shown(not_there, after, before))
+            return last_shown
         if later is not None and shows(data, later):
             report.check(True, what + " (shown together with the next move: too slow a "
                          "capture to see it alone)")
-            return Shown(None, after, before)
+            remember(Shown(None, after, before))
+            return last_shown
         if previous is not None and shows(data, previous):
             not_there = max(not_there, before)
         if after - start > timeout_ms:

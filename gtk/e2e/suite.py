@@ -90,11 +90,10 @@ def move_cursor_to(square, step):
         step, referee.square_name(square)), need_cursor=True) is not None
 
 
-def computer_move(colour, square, tick, cue, cue_by, step, absent_at=None):
+def computer_move(colour, square, tick, cue, cue_by, step):
     """The computer's move, the engine's choice: its picture, and that it came tick ticks of
     700 ms after the cue (cue: before the input was sent; cue_by: a moment by which the
-    program had certainly handled it, for the late side; absent_at: a moment at which the
-    move was certainly not on the screen yet, if later than the cue)."""
+    program had certainly handled it, for the late side)."""
     old = driver.position
     scan, best = engine.choose(old, colour)
     report.check(sorted(scan) == sorted(referee.legal_moves(old, colour)) and best == square,
@@ -106,7 +105,7 @@ def computer_move(colour, square, tick, cue, cue_by, step, absent_at=None):
                                                           referee.square_name(square))
     due = driver.COMPUTER_DELAY_MS * tick
     shown = driver.wait_for_position(new, what, previous=old,
-                                     not_before=max(cue, absent_at or cue),
+                                     not_before=max(cue, driver.absent_since() or cue),
                                      timeout_ms=due + driver.LATE_ALLOWANCE_MS +
                                      driver.UI_TIMEOUT_MS)
     if shown is None:
@@ -142,7 +141,6 @@ def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=Fals
     tick = 1
     human_moves = 0
     modal_checked = False
-    absent_at = None
     held = None  # (box, X window, what) left open while the computer's next move comes
     notice_held = about_held = not mid_game
     for number, (mover, square, after, outcome, following, text) in enumerate(steps, 1):
@@ -162,12 +160,10 @@ def play_game(steps, human, by_keyboard, cue, cue_by, mid_game=False, names=Fals
             # Seen only together with the reply, the move gives no moment by which the timer
             # had certainly started: the reply is then judged on the early side only.
             cue_by = shown.by_ms if shown.after_ms is not None else None
-            absent_at = shown.start_ms if shown.after_ms is not None else None
             human_moves += 1
             tick = 1
         else:
-            if not computer_move(mover, square, tick, cue, cue_by, step,
-                                 absent_at if tick == 1 else None):
+            if not computer_move(mover, square, tick, cue, cue_by, step):
                 return False
             tick += 1
             if held is not None:
