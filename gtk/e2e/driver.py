@@ -56,7 +56,8 @@ board = None  # the board's accessible object
 board_origin = (0, 0)  # the board picture's top-left corner on the screen
 position = referee.start_position()  # what the board must show now
 # The keyboard cursor: its square, and whether the keyboard has been used on the board (from
-# then on the cursor's ring may show on its square); ring is the cursor's look once seen.
+# then on the cursor's ring may show on its square); cursor_look is the ring's pixels once
+# the cursor has been seen, the same on every square.
 cursor = (1, 1)
 cursor_in_use = False
 cursor_look = None

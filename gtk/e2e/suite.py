@@ -324,6 +324,17 @@ def check_start_picture(situation):
         "green", "other pixels")
 
 
+def describe_plan(seed, steps):
+    """The planned game for the log; it must show a pass of each side."""
+    human_passes = sum(1 for s in steps if s[3] == referee.PASS_NOTICE and s[0] != referee.BLACK)
+    computer_passes = sum(1 for s in steps if s[3] == referee.PASS_NOTICE and
+                          s[0] == referee.BLACK)
+    report.check(human_passes and computer_passes, "the planned game (seed %d) shows both kinds "
+                 "of pass notice" % seed, "a pass of each side", (human_passes, computer_passes))
+    return "seed %d: %d moves, %d passes of the human, %d of the computer, ends with \"%s\"" % (
+        seed, len(steps), human_passes, computer_passes, steps[-1][5])
+
+
 def first_program(args):
     log_section("start")
     if not start(args, "start", 1):
@@ -346,14 +357,7 @@ def first_program(args):
         return False
 
     seed, steps = referee.find_game_with_passes(engine, referee.BLACK, referee.BLACK, GAME_SEEDS)
-    human_passes = sum(1 for s in steps if s[3] == referee.PASS_NOTICE and s[0] != referee.BLACK)
-    computer_passes = sum(1 for s in steps if s[3] == referee.PASS_NOTICE and
-                          s[0] == referee.BLACK)
-    log_section("a game against the computer by mouse (seed %d: %d moves, %d passes of the "
-                "human, %d of the computer, ends with \"%s\")" % (
-                    seed, len(steps), human_passes, computer_passes, steps[-1][5]))
-    report.check(human_passes and computer_passes, "the planned game shows both kinds of pass "
-                 "notice", "a pass of each side", (human_passes, computer_passes))
+    log_section("a game against the computer by mouse (%s)" % describe_plan(seed, steps))
     cue = dialogs.new_game(DEFAULTS, "new game on the defaults", by_keyboard=False, full=True)
     if cue is None or not play_game(steps, referee.BLACK, False, cue, None, mid_game=True,
                                     situation="game vs computer"):
@@ -525,8 +529,7 @@ def keyboard_program(args):
         return False
     seed, steps = referee.find_game_with_passes(engine, referee.BLACK, referee.BLACK,
                                                 range(GAME_SEEDS.stop, 2 * GAME_SEEDS.stop))
-    log_section("a game against the computer by keyboard (seed %d: %d moves, ends with \"%s\")"
-                % (seed, len(steps), steps[-1][5]))
+    log_section("a game against the computer by keyboard (%s)" % describe_plan(seed, steps))
     cue = dialogs.new_game(DEFAULTS, "keyboard: new game on the defaults", by_keyboard=True)
     if cue is None:
         return False
