@@ -672,6 +672,7 @@ def human_input(play, square, how, what):
     """A person's move: a click on the square, or the cursor taken there with the arrow keys
     and played with Space and Enter in turn. Returns the time just before the deciding input."""
     if how == KEYBOARD:
+        play.driver.platform_checks("keyboard move", play)
         move_cursor_to(play, square, what)
         play.human_moves += 1
         return play.call("key", "space" if play.human_moves % 2 else "Return", [], False)["sent"]
@@ -728,7 +729,8 @@ def follow(play, chain, sent, cue_by, how, what, during=None, label=None, modal_
                               not_before=not_before, timeout_ms=timeout,
                               later=[later.position for later in chain[reached + 1:]])
         if label:
-            log_picture(play, "%s move %d" % (label, play.move_number + reached), play.current)
+            log_picture(play, "%s move %d" % (label, play.move_number + reached +
+                                              shown.overtaken), play.current)
         for k in range(reached, reached + shown.overtaken + 1):
             done = chain[k]
             done_what = move_label(what, play.move_number + k)
