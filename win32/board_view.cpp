@@ -2,6 +2,7 @@
 
 #include "rules/board.h"
 #include "view/board_picture.h"
+#include "win32/win32_program.h"
 
 HDC back_buffer = nullptr;
 HBITMAP back_buffer_bitmap = nullptr;
@@ -72,9 +73,21 @@ HDC create_back_buffer(HWND window, HBITMAP* bitmap) {
 
     HDC window_dc = GetDC(window);
     HDC memory_dc = CreateCompatibleDC(window_dc);
-    *bitmap = CreateCompatibleBitmap(window_dc, desktop.right, desktop.bottom);
-    SelectObject(memory_dc, *bitmap);
+    *bitmap = start_step_made_to_fail(START_BACK_BUFFER)
+                  ? nullptr
+                  : CreateCompatibleBitmap(window_dc, desktop.right, desktop.bottom);
     ReleaseDC(window, window_dc);
+    if (memory_dc == nullptr || *bitmap == nullptr) {
+        if (memory_dc != nullptr) {
+            DeleteDC(memory_dc);
+        }
+        if (*bitmap != nullptr) {
+            DeleteObject(*bitmap);
+            *bitmap = nullptr;
+        }
+        return nullptr;
+    }
+    SelectObject(memory_dc, *bitmap);
 
     Shape frame[FRAME_SHAPE_COUNT];
     const int count = describe_board_frame(frame);

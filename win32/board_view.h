@@ -9,7 +9,8 @@
 extern HDC back_buffer;
 extern HBITMAP back_buffer_bitmap;
 
-// Creates the back buffer for the window and draws the ground and the grid into it.
+// Creates the back buffer for the window and draws the ground and the grid into it; null,
+// with nothing left behind, when the system cannot make it.
 HDC create_back_buffer(HWND window, HBITMAP* bitmap);
 // Draws every square of board: discs, and blank circles on empty squares.
 void draw_discs(HDC dc);

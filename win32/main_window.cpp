@@ -56,10 +56,16 @@ void invalidate_cursor(HWND window, RECT area) {
     InvalidateRect(window, &area, FALSE);
 }
 
-void on_create(HWND window) {
+// Without a back buffer there is nothing to paint from: the window is not created.
+bool on_create(HWND window) {
     main_window = window;
     back_buffer = create_back_buffer(window, &back_buffer_bitmap);
+    if (back_buffer == nullptr) {
+        report_start_failure(START_BACK_BUFFER);
+        return false;
+    }
     draw_discs(back_buffer);
+    return true;
 }
 
 void on_paint(HWND window) {
@@ -142,8 +148,7 @@ void on_destroy() {
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CREATE:
-            on_create(window);
-            return 0;
+            return on_create(window) ? 0 : -1;
         case WM_PAINT:
             on_paint(window);
             return 0;
