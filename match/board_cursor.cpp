@@ -23,11 +23,6 @@ int clamp_line(int line) {
     return line;
 }
 
-// Where a player would click on the square: the centre of its disc box.
-unsigned click_point(int line) {
-    return static_cast<unsigned>(disc_box_origin(line) + DISC_DIAMETER / 2);
-}
-
 }  // namespace
 
 bool handle_cursor_key(int key) {
@@ -49,7 +44,7 @@ bool handle_cursor_key(int key) {
             cursor_row = clamp_line(cursor_row + 1);
             break;
         case CURSOR_PLAY:
-            handle_click(click_point(cursor_column), click_point(cursor_row));
+            handle_square(cursor_column, cursor_row);
             break;
         default:
             break;

@@ -1,5 +1,5 @@
-// The turn controller: human moves from clicks, the hand-over of the turn, passes and the end
-// of a game. Every message box is modal and timer ticks are handled inside it, so the steps
+// The turn controller: human moves from clicks and keys, the hand-over of the turn, passes and
+// the end of a game. Every message box is modal and timer ticks are handled inside it, so the steps
 // are ordered to keep that harmless: the board is redrawn before any notice, and turn is
 // already NO_GAME when a result message opens.
 #include "match/turn_controller.h"
@@ -33,15 +33,20 @@ void show_count(DiscCount count) {
 }  // namespace
 
 void handle_click(unsigned x, unsigned y) {
-    if (turn == NO_GAME || turn == computer_colour) {
-        // On the computer's turn a click only restarts its wait.
-        if (turn == computer_colour && turn != NO_GAME) {
-            start_computer_timer();
-        }
+    int column = 0;
+    int row = 0;
+    if (square_at_point(x, y, &column, &row)) {
+        handle_square(column, row);
         return;
     }
-    mark_legal_moves(board, turn);
-    if (try_human_move(x, y, turn) == 0) {
+    begin_turn();
+}
+
+void handle_square(int column, int row) {
+    if (!begin_turn()) {
+        return;
+    }
+    if (!try_human_move(column, row, turn)) {
         return;
     }
     turn = static_cast<int8_t>(opponent_of(turn));
@@ -57,17 +62,25 @@ void handle_click(unsigned x, unsigned y) {
     }
 }
 
-int try_human_move(unsigned x, unsigned y, int colour) {
-    int column = 0;
-    int row = 0;
-    if (!square_at_point(x, y, &column, &row)) {
-        return 0;
+bool begin_turn() {
+    if (turn == NO_GAME || turn == computer_colour) {
+        // On the computer's turn a click only restarts its wait.
+        if (turn == computer_colour && turn != NO_GAME) {
+            start_computer_timer();
+        }
+        return false;
     }
+    mark_legal_moves(board, turn);
+    return true;
+}
+
+// Squares that are not legal moves are ignored without a word: the legal moves are not shown.
+bool try_human_move(int column, int row, int colour) {
     if (board[square_index(column, row)] != MARK) {
-        return 0;
+        return false;
     }
     play_move(board, column, row, colour);
-    return 1;
+    return true;
 }
 
 bool check_game_over() {

@@ -1,4 +1,4 @@
-// Whose turn it is, human moves from clicks, passes and the end of a game.
+// Whose turn it is, human moves from clicks and keys, passes and the end of a game.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +14,16 @@ extern int8_t turn;
 // The computer's colour, NO_COMPUTER in a two-person game, NOT_SET_UP before the first game.
 extern int8_t computer_colour;
 
-// Left button down at client point (x, y).
+// Left button down at client point (x, y): on a square it is handle_square of that square;
+// beside the board it only begins the turn.
 void handle_click(unsigned x, unsigned y);
-int try_human_move(unsigned x, unsigned y, int colour);
+// A person chooses the square in column, row (1-8), by a click on it or from the keyboard:
+// begins the turn, then plays the square if it is one of the mover's legal moves.
+void handle_square(int column, int row);
+// The first step of every click and of a new game: on the computer's turn (re)starts its wait,
+// on a person's turn marks the mover's legal moves and returns true; with no game, nothing.
+bool begin_turn();
+bool try_human_move(int column, int row, int colour);
 bool check_game_over();
 void resolve_pass();
 void show_final_count();

@@ -8,6 +8,8 @@
 #include "match/board_cursor.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
+#include "tests/support/board_diagram.h"
+#include "tests/support/match_positions.h"
 #include "tests/support/match_support.h"
 #include "view/board_geometry.h"
 
@@ -76,6 +78,74 @@ TEST_F(CursorTest, PlayOnTheComputersTurnRestartsItsWaitAsAClickDoes) {
     computer_colour = WHITE;
     handle_cursor_key(CURSOR_PLAY);
     EXPECT_EQ(recorded(), (std::vector<std::string>{"timer start"}));
+}
+
+// What a square's choice left behind: the board, the turn, the cursor and the double's record.
+struct Outcome {
+    Board board;
+    int8_t turn;
+    std::vector<std::string> record;
+};
+
+struct GameState {
+    const char* name;
+    const char* position;
+    int8_t turn;
+    int8_t computer;
+};
+
+// clang-format off
+const GameState GAME_STATES[] = {
+    // name                        position                 turn     computer
+    {"no game",                    START_DIAGRAM,           NO_GAME, NOT_SET_UP},
+    {"a human to move",            START_BLACK_MARKS,       BLACK,   WHITE},
+    {"the computer to move",       START_WHITE_MARKS,       WHITE,   WHITE},
+    {"two people",                 START_BLACK_MARKS,       BLACK,   NO_COMPUTER},
+    {"a move ahead makes a pass",  PASS_AHEAD,              BLACK,   WHITE},
+    {"a move ahead fills the board", FULL_AHEAD,            BLACK,   WHITE},
+};
+// clang-format on
+
+void set_up(const GameState& state) {
+    start_the_program();
+    set_diagram(board, state.position);
+    turn = state.turn;
+    computer_colour = state.computer;
+}
+
+Outcome outcome() {
+    Outcome result;
+    copy_board_cells(board, result.board);
+    result.turn = turn;
+    result.record = recorded();
+    return result;
+}
+
+// Space or Enter on any square in any state does exactly what a click on that square does,
+// step for step, the computer's wait restarted included.
+TEST_F(CursorTest, PlayOnEverySquareInEveryStateIsAClickOnIt) {
+    for (const GameState& state : GAME_STATES) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+            for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+                SCOPED_TRACE(std::string(state.name) + ", " +
+                             square_name(square_index(column, row)));
+                set_up(state);
+                click_square(square_index(column, row));
+                const Outcome clicked = outcome();
+
+                set_up(state);
+                cursor_column = column;
+                cursor_row = row;
+                cursor_shown = true;
+                EXPECT_FALSE(handle_cursor_key(CURSOR_PLAY));  // the cursor stays put
+                const Outcome played = outcome();
+
+                EXPECT_TRUE(boards_equal(played.board, clicked.board));
+                EXPECT_EQ(played.turn, clicked.turn);
+                EXPECT_EQ(played.record, clicked.record);
+            }
+        }
+    }
 }
 
 TEST_F(CursorTest, TheOutlineLiesBetweenTheDiscBoxAndTheGridLines) {
