@@ -109,7 +109,7 @@ void draw_cursor(cairo_t* cr) {
 
 struct CursorKeyBinding {
     guint keyval;
-    int key;
+    CursorKey key;
 };
 
 // clang-format off
@@ -130,7 +130,7 @@ const CursorKeyBinding CURSOR_KEYS[] = {
 };
 // clang-format on
 
-bool find_cursor_key(guint keyval, int* key) {
+bool find_cursor_key(guint keyval, CursorKey* key) {
     for (const CursorKeyBinding& binding : CURSOR_KEYS) {
         if (binding.keyval == keyval) {
             *key = binding.key;
@@ -180,7 +180,7 @@ gboolean on_button_press(GtkWidget* widget, GdkEventButton* event) {
 }
 
 gboolean on_key_press(GtkWidget* widget, GdkEventKey* event) {
-    int key = 0;
+    CursorKey key = CURSOR_PLAY;
     if (!find_cursor_key(event->keyval, &key)) {
         return GTK_WIDGET_CLASS(board_view_parent_class)->key_press_event(widget, event);
     }

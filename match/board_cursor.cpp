@@ -25,7 +25,7 @@ int clamp_line(int line) {
 
 }  // namespace
 
-bool handle_cursor_key(int key) {
+bool handle_cursor_key(CursorKey key) {
     const int old_column = cursor_column;
     const int old_row = cursor_row;
     const bool was_shown = cursor_shown;
@@ -45,8 +45,6 @@ bool handle_cursor_key(int key) {
             break;
         case CURSOR_PLAY:
             handle_square(cursor_column, cursor_row);
-            break;
-        default:
             break;
     }
     return !was_shown || cursor_column != old_column || cursor_row != old_row;

@@ -24,7 +24,7 @@ struct CursorTest : MatchTest {
     }
 };
 
-void press(int key, int times) {
+void press(CursorKey key, int times) {
     for (int i = 0; i < times; ++i) {
         handle_cursor_key(key);
     }

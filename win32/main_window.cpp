@@ -16,7 +16,7 @@ namespace {
 // The keys that act on the board, as the keyboard sends them.
 struct BoardKey {
     WPARAM virtual_key;
-    int cursor_key;
+    CursorKey cursor_key;
 };
 // clang-format off
 const BoardKey BOARD_KEYS[] = {
@@ -30,7 +30,7 @@ const BoardKey BOARD_KEYS[] = {
 };
 // clang-format on
 
-bool find_board_key(WPARAM virtual_key, int* cursor_key) {
+bool find_board_key(WPARAM virtual_key, CursorKey* cursor_key) {
     for (const BoardKey& key : BOARD_KEYS) {
         if (key.virtual_key == virtual_key) {
             *cursor_key = key.cursor_key;
@@ -70,7 +70,7 @@ void on_paint(HWND window) {
 // The arrows move the cursor, Space and Enter play its square; other keys are not the
 // board's. Using the keyboard shows focus cues from then on, as the dialog manager does.
 bool on_key_down(HWND window, WPARAM virtual_key) {
-    int key = 0;
+    CursorKey key = CURSOR_PLAY;
     if (!find_board_key(virtual_key, &key)) {
         return false;
     }
