@@ -8,6 +8,7 @@
 #include "match/board_cursor.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
+#include "view/board_geometry.h"
 #include "view/board_picture.h"
 
 GtkWidget* board_view = nullptr;
@@ -96,7 +97,7 @@ void paint_shapes(const Shape* shapes, int count) {
 
 // The cursor's 1-pixel ring lies between the disc box and the grid: four thin rectangles.
 void draw_cursor(cairo_t* cr) {
-    const CursorBox box = cursor_box();
+    const CursorBox box = cursor_box(cursor_column, cursor_row);
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
     set_colour(cr, CURSOR_COLOUR);

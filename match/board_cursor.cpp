@@ -2,16 +2,12 @@
 
 #include "match/turn_controller.h"
 #include "rules/board.h"
-#include "view/board_geometry.h"
 
 int cursor_column = FIRST_LINE;
 int cursor_row = FIRST_LINE;
 bool cursor_shown = false;
 
 namespace {
-
-// The gap on each side between a disc box and the grid line beside it: one pixel.
-constexpr int GAP = (SQUARE_PITCH - DISC_DIAMETER - GRID_LINE_WIDTH) / 2;
 
 int clamp_line(int line) {
     if (line < FIRST_LINE) {
@@ -48,10 +44,4 @@ bool handle_cursor_key(CursorKey key) {
             break;
     }
     return !was_shown || cursor_column != old_column || cursor_row != old_row;
-}
-
-CursorBox cursor_box() {
-    const int left = disc_box_origin(cursor_column) - GAP;
-    const int top = disc_box_origin(cursor_row) - GAP;
-    return {left, top, left + DISC_DIAMETER + 2 * GAP, top + DISC_DIAMETER + 2 * GAP};
 }

@@ -23,13 +23,3 @@ extern bool cursor_shown;
 // A key on the board: moves the cursor, or plays its square exactly as a click on it would.
 // Returns true when the cursor moved or appeared and must be drawn anew.
 bool handle_cursor_key(CursorKey key);
-
-// The cursor's outline: the 1-pixel ring between the square's disc box and the grid lines
-// around it, so it never covers a disc. right and bottom are exclusive.
-struct CursorBox {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-CursorBox cursor_box();

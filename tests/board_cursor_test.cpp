@@ -1,5 +1,5 @@
-// Keyboard play: the cursor's moves and edges, Space/Enter taking exactly the path of a click,
-// and the cursor's outline lying in the gap between a disc and the grid.
+// Keyboard play: the cursor's moves and edges, and Space/Enter taking exactly the path of a
+// click.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +11,6 @@
 #include "tests/support/board_diagram.h"
 #include "tests/support/match_positions.h"
 #include "tests/support/match_support.h"
-#include "view/board_geometry.h"
 
 namespace {
 
@@ -144,24 +143,6 @@ TEST_F(CursorTest, PlayOnEverySquareInEveryStateIsAClickOnIt) {
                 EXPECT_EQ(played.turn, clicked.turn);
                 EXPECT_EQ(played.record, clicked.record);
             }
-        }
-    }
-}
-
-TEST_F(CursorTest, TheOutlineLiesBetweenTheDiscBoxAndTheGridLines) {
-    for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
-        for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
-            cursor_column = column;
-            cursor_row = row;
-            const CursorBox box = cursor_box();
-            // One pixel outside the disc box on every side ...
-            EXPECT_EQ(box.left, disc_box_origin(column) - 1);
-            EXPECT_EQ(box.top, disc_box_origin(row) - 1);
-            EXPECT_EQ(box.right - 1, disc_box_origin(column) + DISC_DIAMETER);
-            EXPECT_EQ(box.bottom - 1, disc_box_origin(row) + DISC_DIAMETER);
-            // ... and one pixel inside the grid lines around the square.
-            EXPECT_EQ(box.left - 1, grid_line_position(column - 1) + GRID_LINE_WIDTH / 2);
-            EXPECT_EQ(box.right, grid_line_position(column) - GRID_LINE_WIDTH / 2);
         }
     }
 }

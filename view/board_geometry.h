@@ -1,4 +1,5 @@
-// Pixel geometry of the drawn board: grid lines, disc boxes and the square under a point.
+// Pixel geometry of the drawn board: grid lines, disc boxes, the square under a point and the
+// keyboard cursor's outline.
 #pragma once
 
 constexpr int GRID_ORIGIN = 50;    // coordinate of the first grid line
@@ -19,3 +20,14 @@ inline int grid_line_position(int k) {
 
 // The square under client point (x, y): true with its column and row, or false for none.
 bool square_at_point(unsigned x, unsigned y, int* column, int* row);
+
+// The keyboard cursor's outline on the square in column, row: the 1-pixel ring between the
+// square's disc box and the grid lines around it, so it never covers a disc. right and bottom
+// are exclusive.
+struct CursorBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+CursorBox cursor_box(int column, int row);

@@ -4,6 +4,7 @@
 #include "match/computer_turn.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
+#include "view/board_geometry.h"
 #include "win32/board_view.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
@@ -41,7 +42,7 @@ bool find_board_key(WPARAM virtual_key, CursorKey* cursor_key) {
 }
 
 RECT cursor_rect() {
-    const CursorBox box = cursor_box();
+    const CursorBox box = cursor_box(cursor_column, cursor_row);
     return {box.left, box.top, box.right, box.bottom};
 }
 
