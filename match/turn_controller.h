@@ -6,7 +6,6 @@
 constexpr int8_t NO_GAME = 0;        // value of turn while no game runs
 constexpr int8_t NO_COMPUTER = 100;  // computer_colour of a two-person game
 constexpr int8_t NOT_SET_UP = 0;     // computer_colour before the first game
-constexpr unsigned TIMER_COMPUTER = 100;
 constexpr unsigned COMPUTER_DELAY_MS = 700;
 
 // The colour to move, or NO_GAME.

@@ -101,8 +101,10 @@ void on_left_button_down(LPARAM position) {
     handle_click(LOWORD(position), HIWORD(position));
 }
 
-void on_timer() {
-    handle_computer_tick();
+void on_timer(WPARAM timer) {
+    if (timer == TIMER_COMPUTER) {
+        handle_computer_tick();
+    }
 }
 
 void show_about_box(HWND window) {
@@ -164,7 +166,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             on_update_ui_state(window, wparam, lparam);
             return 0;
         case WM_TIMER:
-            on_timer();
+            on_timer(wparam);
             return 0;
         case WM_COMMAND:
             on_command(window, wparam);

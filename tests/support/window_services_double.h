@@ -1,6 +1,6 @@
-// A recording stand-in for the window system, linked into the match tests in place of the
-// Windows program's services. It keeps a virtual clock and TIMER_COMPUTER's state, so that
-// ticks come 700 ms after the latest start, and it imitates the modal loops: while a message
+// A recording stand-in for the window system, linked into the match tests in place of a front
+// end's services. It keeps a virtual clock and the computer's timer's state, so that ticks
+// come 700 ms after the latest start, and it imitates the modal loops: while a message
 // box or the settings dialog is "open", virtual time may pass and due ticks are delivered to
 // handle_computer_tick nested inside the call that opened it, as Windows does.
 //
