@@ -16,8 +16,6 @@ extern GtkWidget* board_view;
 
 // main_window.cpp
 void create_main_window();
-// The exit question; yes closes the main window and ends the main loop.
-void confirm_exit();
 
 // board_view.cpp: the board widget and its back buffer, which holds the picture at scale 1.
 GType board_view_get_type();

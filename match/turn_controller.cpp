@@ -15,6 +15,7 @@ int8_t computer_colour = NOT_SET_UP;
 
 namespace {
 
+constexpr char GAME_MESSAGE_TITLE[] = "確認";
 constexpr char BLACK_PASSES_TEXT[] = "黒は置くところがないのでパスです";
 constexpr char WHITE_PASSES_TEXT[] = "白は置くところがないのでパスです";
 constexpr char WHITE_PERFECT_WIN_TEXT[] = "白のパーフェクト勝ちです。";
@@ -24,10 +25,15 @@ constexpr char COUNT_FORMAT[] = "黒  %d個   白  %d個です。";
 // Room for the count text with two numbers of up to 64.
 constexpr int COUNT_TEXT_SIZE = 64;
 
+// Every game message has the same title.
+void tell(const char* text) {
+    show_game_message(text, GAME_MESSAGE_TITLE);
+}
+
 void show_count(DiscCount count) {
     char text[COUNT_TEXT_SIZE];
     std::snprintf(text, sizeof text, COUNT_FORMAT, count.black, count.white);
-    show_game_message(text);
+    tell(text);
 }
 
 }  // namespace
@@ -88,12 +94,12 @@ bool check_game_over() {
     // The wipe-out comes first: a full board of one colour is a perfect win, not a count.
     if (count.black == 0) {
         turn = NO_GAME;
-        show_game_message(WHITE_PERFECT_WIN_TEXT);
+        tell(WHITE_PERFECT_WIN_TEXT);
         return true;
     }
     if (count.white == 0) {
         turn = NO_GAME;
-        show_game_message(BLACK_PERFECT_WIN_TEXT);
+        tell(BLACK_PERFECT_WIN_TEXT);
         return true;
     }
     if (count.black + count.white == PLAYABLE_SQUARES) {
@@ -109,7 +115,7 @@ void resolve_pass() {
     turn = static_cast<int8_t>(opponent_of(turn));
     mark_legal_moves(board, turn);
     if (has_marks(board)) {
-        show_game_message(passing == BLACK ? BLACK_PASSES_TEXT : WHITE_PASSES_TEXT);
+        tell(passing == BLACK ? BLACK_PASSES_TEXT : WHITE_PASSES_TEXT);
         return;
     }
     show_final_count();

@@ -2,6 +2,7 @@
 // hands it on to the board view or to match control. The About box is here as well.
 #include "match/board_cursor.h"
 #include "match/computer_turn.h"
+#include "match/exit_question.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "view/board_geometry.h"
@@ -127,12 +128,17 @@ void on_command(HWND window, WPARAM wparam) {
     }
 }
 
-// Only a confirmed exit destroys the window; the close request never reaches the default
+// Releases the back buffer and destroys the window, which ends the message loop.
+void close_main_window(HWND window) {
+    release_back_buffer();
+    DestroyWindow(window);
+}
+
+// Only a confirmed exit closes the window; the close request never reaches the default
 // procedure.
 void on_close(HWND window) {
-    if (MessageBoxW(window, L"終了しますか？", L"終了確認", MB_YESNO) == IDYES) {
-        release_back_buffer();
-        DestroyWindow(window);
+    if (confirm_exit()) {
+        close_main_window(window);
     }
 }
 
