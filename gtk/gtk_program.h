@@ -7,10 +7,6 @@
 // Where the program's GResource keeps its .ui files and icons.
 #define RESOURCE_PATH "/io/github/sorakusu/Sorakusu/"
 
-// The board area the main window opens with: the Windows program's client area under Wine.
-constexpr int BOARD_AREA_WIDTH = 532;
-constexpr int BOARD_AREA_HEIGHT = 524;
-
 extern GtkWindow* main_window;
 extern GtkWidget* board_view;
 

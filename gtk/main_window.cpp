@@ -3,6 +3,7 @@
 #include "gtk/gtk_program.h"
 #include "match/exit_question.h"
 #include "match/new_game.h"
+#include "view/board_geometry.h"
 
 GtkWindow* main_window = nullptr;
 

@@ -9,6 +9,12 @@ constexpr int DISC_DIAMETER = 48;  // width and height of a disc's bounding box
 constexpr int GRID_LINE_WIDTH = 3;
 constexpr int GRID_LINE_COUNT = 9;
 
+// The board area: the client area a window gives the picture when it opens. Below the grid
+// the ground shows as far as above it; right of the grid a little further.
+constexpr int BOARD_AREA_RIGHT_MARGIN = 58;
+constexpr int BOARD_AREA_WIDTH = GRID_END + BOARD_AREA_RIGHT_MARGIN;  // 532
+constexpr int BOARD_AREA_HEIGHT = GRID_END + GRID_ORIGIN;             // 524
+
 // Left (or top) edge of the disc box of column (or row) 1-8.
 inline int disc_box_origin(int line) {
     return SQUARE_PITCH * line;
