@@ -1,12 +1,11 @@
 // The main window's procedure: each message it handles goes to one small function, which
-// hands it on to the board view or to match control. The About box is here as well.
+// hands it on to the board view, to match control or to the About box.
 #include "match/board_cursor.h"
 #include "match/computer_turn.h"
 #include "match/exit_question.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "view/board_geometry.h"
-#include "win32/board_view.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
 
@@ -14,33 +13,6 @@ HINSTANCE program_instance = nullptr;
 HWND main_window = nullptr;
 
 namespace {
-
-// The keys that act on the board, as the keyboard sends them.
-struct BoardKey {
-    WPARAM virtual_key;
-    CursorKey cursor_key;
-};
-// clang-format off
-const BoardKey BOARD_KEYS[] = {
-    // virtual key  cursor key
-    {VK_LEFT,       CURSOR_LEFT},
-    {VK_RIGHT,      CURSOR_RIGHT},
-    {VK_UP,         CURSOR_UP},
-    {VK_DOWN,       CURSOR_DOWN},
-    {VK_SPACE,      CURSOR_PLAY},
-    {VK_RETURN,     CURSOR_PLAY},
-};
-// clang-format on
-
-bool find_board_key(WPARAM virtual_key, CursorKey* cursor_key) {
-    for (const BoardKey& key : BOARD_KEYS) {
-        if (key.virtual_key == virtual_key) {
-            *cursor_key = key.cursor_key;
-            return true;
-        }
-    }
-    return false;
-}
 
 RECT cursor_rect() {
     const CursorBox box = cursor_box(cursor_column, cursor_row);
@@ -60,8 +32,8 @@ void invalidate_cursor(HWND window, RECT area) {
 
 void on_create(HWND window) {
     main_window = window;
-    back_buffer = create_back_buffer(window, &back_buffer_bitmap);
-    draw_discs(back_buffer);
+    create_back_buffer();
+    draw_discs();
 }
 
 void on_paint(HWND window) {
@@ -108,20 +80,30 @@ void on_timer(WPARAM timer) {
     }
 }
 
-void show_about_box(HWND window) {
-    DialogBoxParamW(program_instance, L"IDD_OPTION", window, about_dialog_proc, 0);
+void on_game_start() {
+    handle_new_game();
 }
 
+// The same close request as the title bar's close box.
+void on_game_exit(HWND window) {
+    SendMessageW(window, WM_CLOSE, 0, 0);
+}
+
+void on_help_about() {
+    run_about_box();
+}
+
+// Other command ids are ignored.
 void on_command(HWND window, WPARAM wparam) {
     switch (LOWORD(wparam)) {
         case IDM_GAME_START:
-            handle_new_game();
+            on_game_start();
             break;
         case IDM_GAME_EXIT:
-            SendMessageW(window, WM_CLOSE, 0, 0);
+            on_game_exit(window);
             break;
         case IDM_HELP_ABOUT:
-            show_about_box(window);
+            on_help_about();
             break;
         default:
             break;
@@ -186,13 +168,4 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         default:
             return DefWindowProcW(window, message, wparam, lparam);
     }
-}
-
-// Escape and the close box arrive as IDCANCEL and are ignored: only OK closes the box.
-INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    if (message == WM_COMMAND && LOWORD(wparam) == IDOK) {
-        EndDialog(dialog, IDOK);
-        return TRUE;
-    }
-    return FALSE;
 }

@@ -1,9 +1,8 @@
-// The window services match control uses, on Win32: message boxes, the computer's timer,
-// redrawing and the settings dialog.
+// The window services match control uses, on Win32: message boxes, the computer's timer and
+// redrawing; the settings dialog's is in settings_dialog.cpp.
 #include "match/window_services.h"
 
 #include "match/turn_controller.h"
-#include "win32/board_view.h"
 #include "win32/win32_program.h"
 
 namespace {
@@ -46,10 +45,6 @@ void stop_computer_timer() {
 }
 
 void redraw_board() {
-    draw_discs(back_buffer);
+    draw_discs();
     InvalidateRect(main_window, nullptr, FALSE);
-}
-
-void run_settings_dialog() {
-    DialogBoxParamW(program_instance, L"IDD_START", main_window, settings_dialog_proc, 0);
 }
