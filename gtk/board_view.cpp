@@ -108,33 +108,34 @@ void draw_cursor(cairo_t* cr) {
     cairo_fill(cr);
 }
 
-struct CursorKeyBinding {
+// The keys that act on the board, as the keyboard sends them.
+struct BoardKey {
     guint keyval;
-    CursorKey key;
+    CursorKey cursor_key;
 };
-
 // clang-format off
-const CursorKeyBinding CURSOR_KEYS[] = {
-    {GDK_KEY_Left,     CURSOR_LEFT},
-    {GDK_KEY_KP_Left,  CURSOR_LEFT},
-    {GDK_KEY_Right,    CURSOR_RIGHT},
-    {GDK_KEY_KP_Right, CURSOR_RIGHT},
-    {GDK_KEY_Up,       CURSOR_UP},
-    {GDK_KEY_KP_Up,    CURSOR_UP},
-    {GDK_KEY_Down,     CURSOR_DOWN},
-    {GDK_KEY_KP_Down,  CURSOR_DOWN},
-    {GDK_KEY_space,    CURSOR_PLAY},
-    {GDK_KEY_KP_Space, CURSOR_PLAY},
-    {GDK_KEY_Return,   CURSOR_PLAY},
-    {GDK_KEY_KP_Enter, CURSOR_PLAY},
+const BoardKey BOARD_KEYS[] = {
+    // keyval            cursor key
+    {GDK_KEY_Left,      CURSOR_LEFT},
+    {GDK_KEY_KP_Left,   CURSOR_LEFT},
+    {GDK_KEY_Right,     CURSOR_RIGHT},
+    {GDK_KEY_KP_Right,  CURSOR_RIGHT},
+    {GDK_KEY_Up,        CURSOR_UP},
+    {GDK_KEY_KP_Up,     CURSOR_UP},
+    {GDK_KEY_Down,      CURSOR_DOWN},
+    {GDK_KEY_KP_Down,   CURSOR_DOWN},
+    {GDK_KEY_space,     CURSOR_PLAY},
+    {GDK_KEY_KP_Space,  CURSOR_PLAY},
+    {GDK_KEY_Return,    CURSOR_PLAY},
+    {GDK_KEY_KP_Enter,  CURSOR_PLAY},
     {GDK_KEY_ISO_Enter, CURSOR_PLAY},
 };
 // clang-format on
 
-bool find_cursor_key(guint keyval, CursorKey* key) {
-    for (const CursorKeyBinding& binding : CURSOR_KEYS) {
-        if (binding.keyval == keyval) {
-            *key = binding.key;
+bool find_board_key(guint keyval, CursorKey* cursor_key) {
+    for (const BoardKey& key : BOARD_KEYS) {
+        if (key.keyval == keyval) {
+            *cursor_key = key.cursor_key;
             return true;
         }
     }
@@ -182,7 +183,7 @@ gboolean on_button_press(GtkWidget* widget, GdkEventButton* event) {
 
 gboolean on_key_press(GtkWidget* widget, GdkEventKey* event) {
     CursorKey key = CURSOR_PLAY;
-    if (!find_cursor_key(event->keyval, &key)) {
+    if (!find_board_key(event->keyval, &key)) {
         return GTK_WIDGET_CLASS(board_view_parent_class)->key_press_event(widget, event);
     }
     if (handle_cursor_key(key)) {

@@ -19,11 +19,8 @@ void create_back_buffer();
 void draw_discs();
 void release_back_buffer();
 
-// settings_dialog.cpp
-void run_settings(GtkWindow* parent);
-
-// about_box.cpp
-void run_about_box(GtkWindow* parent);
+// about_box.cpp: runs the About box modally over the main window.
+void run_about_box();
 
 // ui_builder.cpp: what the windows and dialogs have in common.
 // Builds the objects of the .ui resource; every widget's accessible id is its id there.

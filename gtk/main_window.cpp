@@ -36,7 +36,7 @@ gboolean ask_to_exit(gpointer) {
 }
 
 gboolean show_about_box(gpointer) {
-    run_about_box(main_window);
+    run_about_box();
     return G_SOURCE_REMOVE;
 }
 

@@ -1,5 +1,5 @@
 // The window services match control uses, on GTK: game messages and the yes/no question, the
-// computer's timer, redrawing and the settings dialog.
+// computer's timer and redrawing; the settings dialog's is in settings_dialog.cpp.
 #include "match/window_services.h"
 
 #include "gtk/gtk_program.h"
@@ -93,8 +93,4 @@ void redraw_board() {
     draw_discs();
     gtk_widget_queue_draw(board_view);
     update_board_accessible();
-}
-
-void run_settings_dialog() {
-    run_settings(main_window);
 }
