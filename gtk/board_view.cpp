@@ -88,8 +88,6 @@ void paint_shapes(const Shape* shapes, int count) {
             case SHAPE_DISC:
                 draw_disc(cr, shapes[i]);
                 break;
-            default:
-                break;
         }
     }
     cairo_destroy(cr);

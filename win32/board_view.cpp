@@ -62,8 +62,6 @@ void paint_shapes(HDC dc, int width, int height, const Shape* shapes, int count)
             case SHAPE_DISC:
                 draw_disc(dc, shapes[i]);
                 break;
-            default:
-                break;
         }
     }
 }
