@@ -36,6 +36,22 @@ void show_count(DiscCount count) {
     tell(text);
 }
 
+// Squares that are not legal moves are ignored without a word: the legal moves are not shown.
+bool try_human_move(int column, int row, int colour) {
+    if (board[square_index(column, row)] != MARK) {
+        return false;
+    }
+    play_move(board, column, row, colour);
+    return true;
+}
+
+// Neither side can move.
+void show_final_count() {
+    const DiscCount count = count_discs(board);
+    turn = NO_GAME;
+    show_count(count);
+}
+
 }  // namespace
 
 void handle_click(unsigned x, unsigned y) {
@@ -80,15 +96,6 @@ bool begin_turn() {
     return true;
 }
 
-// Squares that are not legal moves are ignored without a word: the legal moves are not shown.
-bool try_human_move(int column, int row, int colour) {
-    if (board[square_index(column, row)] != MARK) {
-        return false;
-    }
-    play_move(board, column, row, colour);
-    return true;
-}
-
 bool check_game_over() {
     const DiscCount count = count_discs(board);
     // The wipe-out comes first: a full board of one colour is a perfect win, not a count.
@@ -119,10 +126,4 @@ void resolve_pass() {
         return;
     }
     show_final_count();
-}
-
-void show_final_count() {
-    const DiscCount count = count_discs(board);
-    turn = NO_GAME;
-    show_count(count);
 }

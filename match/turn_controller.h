@@ -22,7 +22,5 @@ void handle_square(int column, int row);
 // The first step of every click and of a new game: on the computer's turn (re)starts its wait,
 // on a person's turn marks the mover's legal moves and returns true; with no game, nothing.
 bool begin_turn();
-bool try_human_move(int column, int row, int colour);
 bool check_game_over();
 void resolve_pass();
-void show_final_count();
