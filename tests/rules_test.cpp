@@ -9,7 +9,7 @@
 
 #include "rules/board.h"
 #include "tests/support/board_diagram.h"
-#include "tools/perft.h"
+#include "rules/perft.h"
 
 namespace {
 
