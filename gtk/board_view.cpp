@@ -36,9 +36,9 @@ void fill_ground(cairo_t* cr, uint32_t colour) {
     cairo_paint(cr);
 }
 
-// A grid line as GDI draws a 3-pixel pen with round caps: the body spans the end points,
-// and each cap adds one pixel beyond them on the centre line. The grid's lines are all
-// horizontal or vertical.
+// A grid line: a GRID_LINE_WIDTH body from one end point to the other, and one more pixel on
+// the centre line beyond each end, the point of a round cap at this width. The grid's lines
+// are all horizontal or vertical.
 void draw_line(cairo_t* cr, const Shape& line) {
     set_colour(cr, line.fill);
     if (line.top == line.bottom) {
@@ -62,8 +62,9 @@ void fill_circle(cairo_t* cr, double centre_x, double centre_y, double radius, u
     cairo_fill(cr);
 }
 
-// Without antialiasing, a circle filled to the edge of its box covers exactly the pixels of
-// GDI's Ellipse with a 1-pixel pen; the pen's ring is its outermost pixels.
+// A disc: without antialiasing, a circle filled to the edge of its box in the outline's
+// colour, and one a pixel smaller in the fill's, so the outline is the outermost ring of
+// pixels, one pixel wide.
 void draw_disc(cairo_t* cr, const Shape& disc) {
     const double radius = (disc.right - disc.left) / 2.0;
     const double centre_x = disc.left + radius;

@@ -100,7 +100,7 @@ void create_main_window() {
     GtkWidget* menu_bar = GTK_WIDGET(gtk_builder_get_object(builder, "menu-bar"));
     g_object_unref(builder);
 
-    // The picture exists before the window is first shown, as on Windows.
+    // The picture exists before the window is first shown: its first frame shows the board.
     create_back_buffer();
     draw_discs();
     gtk_window_set_default_size(main_window, BOARD_AREA_WIDTH, window_height_for_board(menu_bar));

@@ -25,8 +25,8 @@ gboolean run_computer_tick(gpointer) {
 
 // The timeout only queues the tick: a message opened by the tick then runs its own loop
 // outside the timeout's callback, so the timeout keeps firing while the message is open and
-// the ticks nest as timer messages do on Windows. One tick waits at a time, as a window
-// timer never has two messages queued.
+// each tick is handled inside the message opened before it. At most one tick waits: a
+// timeout that finds one waiting queues no other.
 gboolean on_computer_timeout(gpointer) {
     if (pending_tick == NO_SOURCE) {
         pending_tick = g_idle_add(run_computer_tick, nullptr);
