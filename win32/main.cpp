@@ -1,10 +1,12 @@
 // The program's entry: registers the window class, creates the main window and runs the
 // message loop until the window is destroyed.
+#include "view/board_geometry.h"
 #include "win32/win32_program.h"
 
 namespace {
-constexpr int MAIN_WINDOW_WIDTH = 540;
-constexpr int MAIN_WINDOW_HEIGHT = 570;
+constexpr DWORD MAIN_WINDOW_STYLE = WS_OVERLAPPEDWINDOW;
+constexpr DWORD MAIN_WINDOW_EX_STYLE = 0;
+constexpr BOOL HAS_MENU = TRUE;
 const wchar_t MAIN_WINDOW_CLASS[] = L"game1";
 const wchar_t MAIN_WINDOW_TITLE[] = L"ソラクス";
 const wchar_t MAIN_MENU[] = L"MENU";
@@ -22,7 +24,7 @@ const StartFailure START_FAILURES[] = {
     // step                test name        text
     {START_WINDOW_CLASS, L"window-class", L"ソラクスを起動できません。\nウィンドウクラスを登録できませんでした。"},
     {START_MAIN_WINDOW,  L"main-window",  L"ソラクスを起動できません。\nウィンドウを作成できませんでした。"},
-    {START_BACK_BUFFER,  L"back-buffer",  L"ソラクスを起動できません。\n盤の画像を作成できませんでした（メモリーが足りない可能性があります）。"},
+    {START_BACK_BUFFER,  L"back-buffer",  L"ソラクスを起動できません。\n盤の画像を作成できませんでした。\nほかのプログラムを閉じてから、もう一度お試しください。"},
 };
 // clang-format on
 const wchar_t START_FAILURE_TITLE[] = L"ソラクス";
@@ -43,6 +45,14 @@ bool register_main_window_class(HINSTANCE instance) {
     window_class.lpszClassName = MAIN_WINDOW_CLASS;
     window_class.hIconSm = LoadIconW(instance, MAIN_ICON);
     return LOWORD(RegisterClassExW(&window_class)) != 0;
+}
+
+// The outer size that gives the board area as client area, under the frame, the title bar
+// and the menu bar of this system.
+SIZE main_window_size() {
+    RECT area = {0, 0, BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT};
+    AdjustWindowRectEx(&area, MAIN_WINDOW_STYLE, HAS_MENU, MAIN_WINDOW_EX_STYLE);
+    return {area.right - area.left, area.bottom - area.top};
 }
 
 // Returns the quit message's exit code, which is 0.
@@ -92,9 +102,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     }
     // The create message builds and draws the back buffer before the window is shown; when it
     // cannot, the window is not created.
-    HWND window = CreateWindowExW(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE, WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, MAIN_WINDOW_WIDTH,
-                                  MAIN_WINDOW_HEIGHT, nullptr, nullptr, instance, nullptr);
+    const SIZE size = main_window_size();
+    HWND window = CreateWindowExW(MAIN_WINDOW_EX_STYLE, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE,
+                                  MAIN_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
+                                  nullptr, nullptr, instance, nullptr);
     if (window != nullptr && start_step_made_to_fail(START_MAIN_WINDOW)) {
         DestroyWindow(window);
         window = nullptr;
