@@ -21,6 +21,9 @@
 
 #include "win32/e2e/game_access.h"
 #include "win32/e2e/json_line.h"
+#if SORAKUSU_BOARD_READER
+#include "win32/e2e/board_reader.h"
+#endif
 
 namespace {
 
@@ -118,6 +121,70 @@ DWORD_PTR ask(HWND window, UINT message) {
     return result;
 }
 
+// ---- the board as a screen reader finds it (through Active Accessibility) ----
+
+#if SORAKUSU_BOARD_READER
+bool reader_open = false;
+std::vector<std::string> announcements;  // since the suite last asked
+
+// Takes the events the game raised since the last call: each announcement's text is read at
+// once, before a later move can replace it.
+void hear_board() {
+    static BoardEvent events[BOARD_EVENT_CAPACITY];
+    const int count = reader_open ? take_board_events(events, BOARD_EVENT_CAPACITY) : 0;
+    for (int i = 0; i < count; i++) {
+        char text[CELL_TEXT_CAPACITY] = "";
+        if (events[i].kind == MOVE_ANNOUNCED && read_announcement(text, sizeof text) == S_OK) {
+            announcements.push_back(
+                object({{"text", quote(std::string(text))}, {"time", number(now_ms())}}));
+        }
+    }
+}
+
+std::vector<std::string> cell_names(BoardReading* reading) {
+    std::vector<std::string> names;
+    if (SUCCEEDED(read_cell_names(reading))) {
+        for (const char* name : reading->cell_names) {
+            names.push_back(quote(std::string(name)));
+        }
+    }
+    return names;
+}
+
+std::string verb_cells(const Json&) {
+    BoardReading reading = {};
+    return object({{"cells", list(cell_names(&reading))}});
+}
+
+std::string verb_focused_cell(const Json&) {
+    BoardReading reading = {};
+    const std::vector<std::string> names = cell_names(&reading);
+    const bool focused = SUCCEEDED(read_focus(&reading)) && reading.focused_cell >= 0 &&
+                         static_cast<size_t>(reading.focused_cell) < names.size();
+    return object({{"cell", focused ? names[static_cast<size_t>(reading.focused_cell)] : "null"}});
+}
+
+std::string verb_announcements(const Json&) {
+    hear_board();
+    const std::string told = list(announcements);
+    announcements.clear();
+    return object({{"announcements", told}});
+}
+
+// MSAA has no rows and columns: a table of 64 cells given row by row is the 8 x 8 board.
+std::string verb_table(const Json&) {
+    BoardReading reading = {};
+    const HRESULT result = read_board(&reading);
+    const bool whole = SUCCEEDED(result) && reading.child_count == PLAYABLE_SQUARES;
+    return object({{"role", reading.role == ROLE_SYSTEM_TABLE ? quote(std::string("table"))
+                                                              : number(reading.role)},
+                   {"rows", whole ? number(BOARD_SIDE) : "null"},
+                   {"columns", whole ? number(BOARD_SIDE) : "null"},
+                   {"children", number(reading.child_count)}});
+}
+#else
+void hear_board() {}
+#endif
 
 // ---- the verbs ----
 
@@ -140,6 +207,10 @@ std::string verb_stop(const Json&) {
         CloseHandle(game.process);
     }
     game = GameProcess();
+#if SORAKUSU_BOARD_READER
+    close_board_reader();
+    reader_open = false;
+#endif
     return object({{"stopped", "true"}});
 }
 
@@ -163,6 +234,10 @@ std::string verb_start(const Json& request) {
     if (!game.main_window) {
         return fail("no visible window of class game1 appeared");
     }
+#if SORAKUSU_BOARD_READER
+    reader_open = SUCCEEDED(open_board_reader(game.main_window));
+    announcements.clear();
+#endif
     RECT client = {};
     GetClientRect(game.main_window, &client);
     return object({{"started", number(started)},
@@ -225,6 +300,7 @@ std::string verb_board(const Json& request) {
                            {"pixels", base64(last_board)}});
         }
         last_checked = start;
+        hear_board();
         if (end >= deadline) {
             return object({{"same", "true"}, {"checked", number(start)}});
         }
@@ -477,6 +553,13 @@ const Verb VERBS[] = {
     {"real_click",       verb_real_click,      true},
     {"menu_texts",       verb_menu_texts,      true},
     {"zoom",             verb_zoom,            true},
+#if SORAKUSU_BOARD_READER
+    // the board for screen readers
+    {"cells",            verb_cells,           true},
+    {"focused_cell",     verb_focused_cell,    true},
+    {"announcements",    verb_announcements,   true},
+    {"table",            verb_table,           true},
+#endif
 };
 // clang-format on
 
