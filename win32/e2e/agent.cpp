@@ -22,6 +22,8 @@
 #include "win32/e2e/game_access.h"
 #include "win32/e2e/json_line.h"
 #if SORAKUSU_BOARD_READER
+#include <oleacc.h>
+
 #include "win32/e2e/board_reader.h"
 #endif
 
@@ -252,7 +254,7 @@ std::string verb_exit_status(const Json& request) {
         WaitForSingleObject(game.process, static_cast<DWORD>(argument(request, 1))) ==
             WAIT_OBJECT_0 &&
         GetExitCodeProcess(game.process, &code);
-    return object({{"ended", boolean(ended)}, {"code", ended ? number(code) : "null"}});
+    return object({{"ended", truth(ended)}, {"code", ended ? number(code) : "null"}});
 }
 
 std::string verb_now(const Json&) {
@@ -381,7 +383,7 @@ std::string verb_windows(const Json& request) {
             object({{"id", quote(window_id(window))},
                     {"class", quote(window_class(window))},
                     {"title", quote(window_text(window))},
-                    {"owner_is_main", boolean(GetWindow(window, GW_OWNER) == game.main_window)},
+                    {"owner_is_main", truth(GetWindow(window, GW_OWNER) == game.main_window)},
                     {"rect", place(rect_of(window))}}));
     }
     RECT client = {};
@@ -393,14 +395,14 @@ std::string verb_windows(const Json& request) {
     HWND root = focus ? GetAncestor(focus, GA_ROOT) : nullptr;
     const std::string main = object(
         {{"class", quote(window_class(game.main_window))},
-         {"enabled", boolean(IsWindowEnabled(game.main_window))},
+         {"enabled", truth(IsWindowEnabled(game.main_window))},
          {"outer", list({number(outer.right - outer.left), number(outer.bottom - outer.top)})},
          {"client",
           list({number(origin.x), number(origin.y), number(client.right), number(client.bottom)})},
          {"menu_height", number(GetSystemMetrics(SM_CYMENU))},
          {"screen",
           list({number(GetSystemMetrics(SM_CXSCREEN)), number(GetSystemMetrics(SM_CYSCREEN))})},
-         {"zoomed", boolean(IsZoomed(game.main_window))}});
+         {"zoomed", truth(IsZoomed(game.main_window))}});
     const std::string keys = object(
         {{"hwnd", focus ? quote(window_id(focus)) : "null"},
          {"root", !root ? "null" : quote(root == game.main_window ? "main" : window_id(root))},
@@ -425,11 +427,11 @@ std::string verb_children(const Json& request) {
                                 {"text", quote(window_text(child))},
                                 {"style", number(static_cast<unsigned long>(style_of(child)))},
                                 {"rect", place(rect_of(child))},
-                                {"visible", boolean(IsWindowVisible(child))},
-                                {"enabled", boolean(IsWindowEnabled(child))},
-                                {"checked", boolean(window_class(child) == L"Button" &&
-                                                    ask(child, BM_GETCHECK) == BST_CHECKED)},
-                                {"icon", boolean(icon)}}));
+                                {"visible", truth(IsWindowVisible(child))},
+                                {"enabled", truth(IsWindowEnabled(child))},
+                                {"checked", truth(window_class(child) == L"Button" &&
+                                                  ask(child, BM_GETCHECK) == BST_CHECKED)},
+                                {"icon", truth(icon)}}));
     }
     DWORD_PTR defid = ask(box, DM_GETDEFID);
     HWND focus = keyboard_window(game.thread_id);
@@ -523,7 +525,7 @@ std::string verb_zoom(const Json& request) {
     while ((IsZoomed(game.main_window) != 0) != maximise && now_ms() < deadline) {
         Sleep(POLL_MS);
     }
-    return object({{"zoomed", boolean(IsZoomed(game.main_window))}});
+    return object({{"zoomed", truth(IsZoomed(game.main_window))}});
 }
 
 struct Verb {

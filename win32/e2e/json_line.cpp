@@ -128,7 +128,7 @@ std::string number(double value) {
     return digits;
 }
 
-std::string boolean(bool value) {
+std::string truth(bool value) {
     return value ? "true" : "false";
 }
 

@@ -24,7 +24,7 @@ bool parse_json(const std::string& line, Json* value, std::string* problem);
 std::string quote(const std::string& utf8);
 std::string quote(const std::wstring& utf16);
 std::string number(double value);
-std::string boolean(bool value);
+std::string truth(bool value);
 std::string list(const std::vector<std::string>& items);
 std::string object(std::initializer_list<std::pair<const char*, std::string>> fields);
 // Raw bytes as a quoted base64 string.
