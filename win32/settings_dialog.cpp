@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "match/new_game.h"
+#include "win32/board_accessible.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
 
@@ -71,6 +72,7 @@ INT_PTR on_ok(HWND dialog) {
     buttons.corners[2] = is_checked(dialog, IDC_CORNERS_3);
     buttons.corners[3] = is_checked(dialog, IDC_CORNERS_4);
     apply_settings(buttons);
+    restart_board_accessible();
     EndDialog(dialog, IDOK);
     return TRUE;
 }

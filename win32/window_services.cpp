@@ -3,6 +3,7 @@
 #include "match/window_services.h"
 
 #include "match/turn_controller.h"
+#include "win32/board_accessible.h"
 #include "win32/board_view.h"
 #include "win32/win32_program.h"
 
@@ -37,6 +38,7 @@ void stop_computer_timer() {
 void redraw_board() {
     draw_discs(back_buffer);
     InvalidateRect(main_window, nullptr, FALSE);
+    update_board_accessible();
 }
 
 void run_settings_dialog() {

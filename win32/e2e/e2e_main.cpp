@@ -18,6 +18,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -26,7 +27,10 @@
 #include "cpu/computer_player.h"
 #include "rules/board.h"
 #include "view/board_geometry.h"
+#include "view/board_text.h"
+#include "win32/e2e/board_accessible_check.h"
 #include "win32/e2e/board_picture.h"
+#include "win32/e2e/board_reader.h"
 #include "win32/e2e/game_access.h"
 #include "win32/e2e/referee.h"
 #include "win32/e2e/report.h"
@@ -452,6 +456,347 @@ bool choose_from_menu(int menu_letter, int item_letter, const char* situation) {
     return true;
 }
 
+// ---- the board for screen readers ----
+
+// What the reader has heard and not yet held to what the program did; the cells the last focus
+// and selection events named; the position the events were last held to, and the new game
+// started since, if any.
+BoardEvent heard[BOARD_EVENT_CAPACITY];
+int heard_count = 0;
+bool heard_lost = false;
+int focus_event_cell = NO_CELL;
+int selection_event_cell = NO_CELL;
+Board told_position;
+bool new_game_untold = false;
+Board new_game_position;
+
+// Collects what the game has raised: focus and selection events as the latest cell, renames and
+// announcements in their order.
+void hear_board_events() {
+    static BoardEvent events[BOARD_EVENT_CAPACITY];
+    const int count = take_board_events(events, BOARD_EVENT_CAPACITY);
+    heard_lost = heard_lost || count < 0;
+    for (int i = 0; i < count; i++) {
+        switch (events[i].kind) {
+            case CELL_FOCUSED:
+                focus_event_cell = events[i].cell;
+                break;
+            case TABLE_FOCUSED:
+                focus_event_cell = TABLE_ITSELF;
+                break;
+            case CELL_SELECTED:
+                selection_event_cell = events[i].cell;
+                break;
+            default:
+                heard_lost = heard_lost || heard_count == BOARD_EVENT_CAPACITY;
+                if (heard_count < BOARD_EVENT_CAPACITY) {
+                    heard[heard_count++] = events[i];
+                }
+                break;
+        }
+    }
+}
+
+void cell_text(int cell, char* out, int capacity) {
+    if (cell >= 0) {
+        snprintf(out, capacity, "%d列%d行", cell_column(cell), cell_row(cell));
+    } else {
+        snprintf(out, capacity, "%s", cell == TABLE_ITSELF ? "the table" : "none");
+    }
+}
+
+void result_text(HRESULT result, char* out, int capacity) {
+    snprintf(out, capacity, "0x%08lx", static_cast<unsigned long>(result));
+}
+
+bool check_result(HRESULT result, const char* what) {
+    char saw[32];
+    result_text(result, saw, sizeof saw);
+    return check(SUCCEEDED(result), what, "success", saw);
+}
+
+// The first names of reading that are not position's, for a failure message; empty when all are.
+void name_differences(const BoardReading& reading, const Board position, char* out, int capacity) {
+    int length = 0;
+    out[0] = '\0';
+    for (int cell = 0; cell < PLAYABLE_SQUARES && length < capacity; cell++) {
+        char expected[SQUARE_TEXT_CAPACITY];
+        describe_square(position, cell_column(cell), cell_row(cell), expected);
+        if (strcmp(expected, reading.cell_names[cell]) != 0) {
+            length += snprintf(out + length, capacity - length, "\"%s\" for \"%s\"; ",
+                               reading.cell_names[cell], expected);
+        }
+    }
+}
+
+bool names_are(const BoardReading& reading, const Board position) {
+    char differences[8];
+    name_differences(reading, position, differences, sizeof differences);
+    return differences[0] == '\0';
+}
+
+// After a move has shown: the 64 names read through the table are those of that position or,
+// when the program has moved on meanwhile, of a later one among positions. A reading taken while
+// the program renamed its cells matches none; it is read again until one matches.
+bool check_cell_names(const int8_t* const* positions, int count, const char* situation) {
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: the 64 cell names read through the table", situation);
+    BoardReading reading;
+    const double start = now_ms();
+    HRESULT result = S_OK;
+    while (SUCCEEDED(result = read_cell_names(&reading))) {
+        for (int i = 0; i < count; i++) {
+            if (names_are(reading, positions[i])) {
+                return check(true, what, "", "");
+            }
+        }
+        if (now_ms() - start > UI_TIMEOUT_MS) {
+            name_differences(reading, positions[0], detail, sizeof detail);
+            return check(false, what, "the names of the position shown", detail);
+        }
+        pause_ms(POLL_MS);
+    }
+    char saw[32];
+    result_text(result, saw, sizeof saw);
+    return check(false, what, "names", saw);
+}
+
+// The cells whose names differ between two positions, counted into renames.
+void count_renames(const Board before, const Board after, int* renames) {
+    for (int cell = 0; cell < PLAYABLE_SQUARES; cell++) {
+        char old_name[SQUARE_TEXT_CAPACITY];
+        char new_name[SQUARE_TEXT_CAPACITY];
+        describe_square(before, cell_column(cell), cell_row(cell), old_name);
+        describe_square(after, cell_column(cell), cell_row(cell), new_name);
+        renames[cell] += strcmp(old_name, new_name) != 0 ? 1 : 0;
+    }
+}
+
+void list_renames(const int* renames, char* out, int capacity) {
+    int length = snprintf(out, capacity, "renamed");
+    for (int cell = 0; cell < PLAYABLE_SQUARES && length < capacity; cell++) {
+        for (int k = 0; k < renames[cell] && length < capacity; k++) {
+            length += snprintf(out + length, capacity - length, " %d列%d行", cell_column(cell),
+                               cell_row(cell));
+        }
+    }
+}
+
+// Holds what the reader heard since the last time to what the program did since: a new game, if
+// one was started, renames the cells it changed and announces nothing; each move of chain (may be
+// null) renames the cells it changed and is then announced once, and the live region names the
+// last one. Nothing else may be told.
+bool check_told(const Chain* chain, const char* situation) {
+    hear_board_events();
+    const int moves = chain != nullptr ? chain->count : 0;
+    int expected[PLAYABLE_SQUARES] = {};
+    int renamed[PLAYABLE_SQUARES] = {};
+    const int8_t* before = told_position;
+    if (new_game_untold) {
+        count_renames(told_position, new_game_position, expected);
+        before = new_game_position;
+    }
+    char what[WHAT_CAPACITY];
+    if (moves > 0) {
+        snprintf(what, sizeof what,
+                 "%s: each of the %d move(s) renames its cells, then is announced once", situation,
+                 moves);
+    } else {
+        snprintf(what, sizeof what, "%s: %s", situation,
+                 new_game_untold ? "the new game renames its cells, announcing nothing"
+                                 : "nothing is told since the last check");
+    }
+    char expected_text[DETAIL_CAPACITY / 2];
+    int announced = 0;
+    bool ok = !heard_lost;
+    snprintf(detail, sizeof detail, "%s", heard_lost ? "more events than the reader holds" : "");
+    for (int i = 0; i < heard_count && ok; i++) {
+        if (heard[i].kind == CELL_RENAMED) {
+            renamed[heard[i].cell]++;
+            continue;
+        }
+        if (announced == moves) {
+            snprintf(detail, sizeof detail, "announcement %d", announced + 1);
+            snprintf(expected_text, sizeof expected_text, "%d announcement(s)", moves);
+            ok = false;
+            break;
+        }
+        count_renames(before, chain->steps[announced].position, expected);
+        if (memcmp(expected, renamed, sizeof expected) != 0) {
+            list_renames(renamed, detail, sizeof detail);
+            list_renames(expected, expected_text, sizeof expected_text);
+            snprintf(detail + strlen(detail), sizeof detail - strlen(detail),
+                     " before announcement %d", announced + 1);
+            ok = false;
+            break;
+        }
+        memset(expected, 0, sizeof expected);
+        memset(renamed, 0, sizeof renamed);
+        before = chain->steps[announced].position;
+        announced++;
+    }
+    if (ok && announced != moves) {
+        snprintf(expected_text, sizeof expected_text, "%d announcement(s)", moves);
+        snprintf(detail, sizeof detail, "%d", announced);
+        ok = false;
+    } else if (ok && memcmp(expected, renamed, sizeof expected) != 0) {
+        list_renames(expected, expected_text, sizeof expected_text);
+        list_renames(renamed, detail, sizeof detail);
+        ok = false;
+    }
+    if (heard_lost) {
+        snprintf(expected_text, sizeof expected_text, "every event");
+    }
+    ok = check(ok, what, expected_text, detail);
+    heard_count = 0;
+    heard_lost = false;
+    if (new_game_untold) {
+        copy_board_cells(new_game_position, told_position);
+        new_game_untold = false;
+    }
+    if (moves == 0) {
+        return ok;
+    }
+    const ChainStep& last = chain->steps[moves - 1];
+    copy_board_cells(last.position, told_position);
+    char sentence[MOVE_TEXT_CAPACITY];
+    describe_move(last.mover, last.square % BOARD_WIDTH, last.square / BOARD_WIDTH, sentence);
+    char text[CELL_TEXT_CAPACITY];
+    const HRESULT result = read_announcement(text, sizeof text);
+    snprintf(what, sizeof what, "%s: the live region names the last move", situation);
+    return check(result == S_OK && strcmp(text, sentence) == 0, what, sentence, text) && ok;
+}
+
+// A new game's position is set: the next check of what was told expects its renames.
+void expect_new_game_told(const Board position) {
+    copy_board_cells(position, new_game_position);
+    new_game_untold = true;
+}
+
+// The table the main window gives once the program shows: "盤面" with the table role, 64 cells
+// in reading order with the cell role, named for position, the cursor's top-left cell focused
+// and selected while the window has the keyboard focus, and no other cell.
+bool open_board(const Board position, const char* situation) {
+    copy_board_cells(position, told_position);
+    new_game_untold = false;
+    heard_count = 0;
+    heard_lost = false;
+    focus_event_cell = NO_CELL;
+    selection_event_cell = NO_CELL;
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: a client gets the board's table (AccessibleObjectFromWindow)",
+             situation);
+    if (!check_result(open_board_reader(game.main_window), what) ||
+        !wait_for_keyboard_window(game.main_window, situation)) {
+        return false;
+    }
+    static BoardReading reading;
+    snprintf(what, sizeof what, "%s: the table reads", situation);
+    if (!check_result(read_board(&reading), what)) {
+        return false;
+    }
+    snprintf(what, sizeof what, "%s: the table's name", situation);
+    bool ok = check(strcmp(reading.name, BOARD_NAME) == 0, what, BOARD_NAME, reading.name);
+    int cells = 0;
+    int focused_states = 0;
+    const LONG both = STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED;
+    for (int cell = 0; cell < PLAYABLE_SQUARES; cell++) {
+        cells += reading.cell_roles[cell] == ROLE_SYSTEM_CELL ? 1 : 0;
+        focused_states += (reading.cell_states[cell] & both) != 0 ? 1 : 0;
+    }
+    char saw[120];
+    snprintf(saw, sizeof saw, "role %ld, %ld children, %d with the cell role", reading.role,
+             reading.child_count, cells);
+    snprintf(what, sizeof what, "%s: a table (role %d) of 64 cells (role %d)", situation,
+             ROLE_SYSTEM_TABLE, ROLE_SYSTEM_CELL);
+    ok = check(reading.role == ROLE_SYSTEM_TABLE && reading.child_count == PLAYABLE_SQUARES &&
+                   cells == PLAYABLE_SQUARES,
+               what, "role 24, 64 children, 64 with the cell role", saw) &&
+         ok;
+    snprintf(what, sizeof what, "%s: the cell names", situation);
+    name_differences(reading, position, detail, sizeof detail);
+    ok = check(detail[0] == '\0', what, "the start position's", detail) && ok;
+    const int first = cell_at(FIRST_LINE, FIRST_LINE);
+    char focus[16];
+    char selection[16];
+    cell_text(reading.focused_cell, focus, sizeof focus);
+    cell_text(reading.selected_cell, selection, sizeof selection);
+    snprintf(saw, sizeof saw, "focus %s, selection %s, %d cell(s) with either state", focus,
+             selection, focused_states);
+    snprintf(what, sizeof what, "%s: the cursor's cell is focused and selected", situation);
+    return check(reading.focused_cell == first && reading.selected_cell == first &&
+                     (reading.cell_states[first] & both) == both && focused_states == 1,
+                 what, "focus 1列1行, selection 1列1行, 1 cell(s) with either state", saw) &&
+           ok;
+}
+
+// The cursor's cell is the table's focused and selected cell, holding both states, and the last
+// focus and selection events named it.
+bool check_focused_cell(int column, int row, const char* situation) {
+    hear_board_events();
+    BoardReading reading;
+    const HRESULT result = read_focus(&reading);
+    const int cursor = cell_at(column, row);
+    const LONG both = STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED;
+    char names[4][16];
+    cell_text(cursor, names[0], sizeof names[0]);
+    cell_text(reading.focused_cell, names[1], sizeof names[1]);
+    cell_text(reading.selected_cell, names[2], sizeof names[2]);
+    char expected[120];
+    char saw[200];
+    snprintf(expected, sizeof expected, "%s focused and selected, both events for it", names[0]);
+    cell_text(focus_event_cell, names[3], sizeof names[3]);
+    snprintf(saw, sizeof saw, "focus %s, selection %s, their states 0x%lx, focus event %s, ",
+             names[1], names[2],
+             reading.focused_cell >= 0 ? reading.cell_states[reading.focused_cell] : 0, names[3]);
+    cell_text(selection_event_cell, names[3], sizeof names[3]);
+    snprintf(saw + strlen(saw), sizeof saw - strlen(saw), "selection event %s (0x%08lx)", names[3],
+             static_cast<unsigned long>(result));
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: the table's focused cell", situation);
+    return check(SUCCEEDED(result) && reading.focused_cell == cursor &&
+                     reading.selected_cell == cursor &&
+                     (reading.cell_states[cursor] & both) == both && focus_event_cell == cursor &&
+                     selection_event_cell == cursor,
+                 what, expected, saw);
+}
+
+// While a box has the keyboard focus, no cell is focused or selected.
+bool check_board_unfocused(const char* situation) {
+    static BoardReading reading;
+    const HRESULT result = read_board(&reading);
+    int with_states = 0;
+    for (int cell = 0; cell < PLAYABLE_SQUARES; cell++) {
+        with_states +=
+            (reading.cell_states[cell] & (STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED)) != 0;
+    }
+    char focus[16];
+    char selection[16];
+    cell_text(reading.focused_cell, focus, sizeof focus);
+    cell_text(reading.selected_cell, selection, sizeof selection);
+    char saw[120];
+    snprintf(saw, sizeof saw, "focus %s, selection %s, %d cell(s) with either state (0x%08lx)",
+             focus, selection, with_states, static_cast<unsigned long>(result));
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: no cell is focused or selected", situation);
+    return check(SUCCEEDED(result) && reading.focused_cell == NO_CELL &&
+                     reading.selected_cell == NO_CELL && with_states == 0,
+                 what, "focus none, selection none, 0 cell(s) with either state", saw);
+}
+
+// After the program has ended: the table the reader still holds answers with an error.
+bool check_kept_table_refused(const char* situation) {
+    const HRESULT answer = board_object_answer();
+    char saw[32];
+    result_text(answer, saw, sizeof saw);
+    log_line("   (the kept table answers %s)", saw);
+    char what[WHAT_CAPACITY];
+    snprintf(what, sizeof what, "%s: the table a client kept answers with an error", situation);
+    const bool ok = check(FAILED(answer), what, "a failure such as CO_E_OBJNOTCONNECTED", saw);
+    close_board_reader();
+    return ok;
+}
+
 // ---- the settings dialog ----
 
 bool check_settings_controls(HWND dialog) {
@@ -632,6 +977,7 @@ void set_up_board(const Settings& settings) {
 
 // Opens the dialog, makes the choices and presses OK; sent is when the click was posted.
 bool start_new_game(const Settings& settings, double* sent, const char* situation) {
+    check_told(nullptr, situation);
     HWND dialog = open_settings(situation);
     if (!dialog || !choose_settings(dialog, settings, situation)) {
         return false;
@@ -641,6 +987,7 @@ bool start_new_game(const Settings& settings, double* sent, const char* situatio
         return false;
     }
     set_up_board(settings);
+    expect_new_game_told(board);
     return true;
 }
 
@@ -763,6 +1110,7 @@ bool check_dialog_state(HWND dialog, int focus, const bool* expected, const char
 
 // The settings dialog from the menu's mnemonics, every option set with keys, OK with Enter.
 bool start_new_game_by_keyboard(double* sent, const char* situation) {
+    check_told(nullptr, situation);
     HWND dialog = open_settings(situation);
     if (!dialog) {
         return false;
@@ -793,6 +1141,7 @@ bool start_new_game_by_keyboard(double* sent, const char* situation) {
         return false;
     }
     set_up_board(KEYBOARD_SETTINGS);
+    expect_new_game_told(board);
     return true;
 }
 
@@ -841,7 +1190,7 @@ bool expect_cursor(const Board position, const char* situation) {
     cursor_look.look = CURSOR_REQUIRED;
     bool ok = wait_for_position(position, what);
     cursor_look.look = CURSOR_ALLOWED;
-    return ok;
+    return ok && check_focused_cell(cursor_column, cursor_row, situation);
 }
 
 bool move_cursor(int column, int row, const Board position, const char* situation) {
@@ -1067,7 +1416,7 @@ bool observe_chain(const Chain& chain, double sent, const char* result_screensho
             due = due || !answered[i];
         }
         if (!due && reached == chain.count - 1) {
-            return true;
+            return check_told(&chain, situation);
         }
         if (due) {
             const int outcome =
@@ -1106,6 +1455,9 @@ bool observe_chain(const Chain& chain, double sent, const char* result_screensho
         }
         reached = next + sighting.index;
         not_before = sighting.seen_from;
+        if (!check_cell_names(positions + reached, chain.count - reached, what)) {
+            return false;
+        }
     }
 }
 
@@ -1246,6 +1598,7 @@ bool check_about_box() {
     if (!focus) {
         return false;
     }
+    ok = check_board_unfocused(situation) && ok;
     type_key(focus, VK_ESCAPE);
     bool open = check_still_open(box, "About box: Escape leaves it open");
     if (open) {
@@ -1306,6 +1659,7 @@ bool check_exit_declined(int how) {
 bool check_exit_confirmed(int how) {
     const char* situation =
         how == CLOSE_FROM_MENU ? "終了, answered Yes" : "close box, answered Yes";
+    check_told(nullptr, situation);
     HWND box = await_exit_question(how);
     if (!box) {
         return false;
@@ -1331,7 +1685,7 @@ bool check_exit_confirmed(int how) {
         return false;
     }
     snprintf(what, sizeof what, "%s: exit code", situation);
-    return check_number(exit_code, 0, what);
+    return check_number(exit_code, 0, what) && check_kept_table_refused(situation);
 }
 
 // ---- the scenarios ----
@@ -1373,7 +1727,7 @@ bool start_program(const char* situation) {
           what, expected, size);
     reset_board(board);
     snprintf(what, sizeof what, "%s: the first picture (ground, grid, start discs)", situation);
-    return wait_for_position(board, what);
+    return wait_for_position(board, what) && open_board(board, situation);
 }
 
 // Clicks or keys off the moves, the settings dialog cancelled, the About box, exit answered No.
@@ -1585,13 +1939,15 @@ struct HandicapCase {
     const char* name;
 };
 
+// One corner right after the start position (a handicap with no count places none) looks like
+// a move to the screen reader's account of the board: it must not be announced.
 const HandicapCase HANDICAP_CASES[] = {
     // side                corners         name
     {IDC_HANDICAP_WHITE, IDC_CORNERS_3, "handicap 白 三つ"},
+    {IDC_HANDICAP_WHITE, NO_CHOICE, "handicap 白 with no count"},
     {IDC_HANDICAP_BLACK, IDC_CORNERS_1, "handicap 黒 一つ"},
     {IDC_HANDICAP_BLACK, IDC_CORNERS_4, "handicap 黒 四つ"},
     {IDC_HANDICAP_WHITE, IDC_CORNERS_2, "handicap 白 二つ"},
-    {IDC_HANDICAP_WHITE, NO_CHOICE, "handicap 白 with no count"},
 };
 
 // The second program: the other ways to start, two-person games, exit from the title bar.
@@ -1712,6 +2068,8 @@ int wmain(int argc, wchar_t** argv) {
     report_start(argv[2]);
     double started = now_ms();
 
+    log_line("== the accessible board in this process, on a window of its own");
+    check_board_accessible_in_process();
     if (!first_program()) {
         log_line("   (the first program's checks stopped at the failure above)");
     }
