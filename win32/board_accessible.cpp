@@ -5,8 +5,9 @@
 // read from the board whenever a client asks, and WinEvents tell clients what changed.
 //
 // A move is told through a live region, the object ANNOUNCEMENT_OBJECT_ID whose name is the move's
-// sentence: EVENT_OBJECT_LIVEREGIONCHANGED has NVDA speak the name as it is, and the polite live
-// setting, set as a dynamic annotation, lets Narrator do the same through its MSAA proxy.
+// sentence: on EVENT_OBJECT_LIVEREGIONCHANGED NVDA speaks the name as it is, and clients of UI
+// Automation (Narrator) read the polite live setting, set as a dynamic annotation, through UI
+// Automation's proxy for Active Accessibility.
 #include "win32/board_accessible.h"
 
 // Defines the GUIDs that oleacc.h declares, in this file only: mingw-w64's uuid library holds a

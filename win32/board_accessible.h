@@ -22,5 +22,5 @@ void restart_board_accessible();
 // focused and selected while the window has the focus.
 void move_board_accessible_focus(bool board_has_focus);
 // When the window is destroyed: both objects are disconnected, so that a client that still
-// holds one gets CO_E_OBJNOTCONNECTED from then on, and released.
+// holds one gets CO_E_OBJNOTCONNECTED from then on; the annotation and COM are let go.
 void release_board_accessible();

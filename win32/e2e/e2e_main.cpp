@@ -14,6 +14,12 @@
 // order with the driver's other messages, which the checks rely on; xdotool's X events would
 // come from another process with no order to the driver's own.
 //
+// The board is also read as a screen reader reads it, from this process through Active
+// Accessibility (board_reader): the 64 cell names after every move, held to the positions the
+// pictures are held to; the focused cell after cursor keys; the renames and the one announcement
+// of each move, heard through an out-of-context WinEvent hook in the order the game raised them.
+// Events are held to moves only once the program has shown them, so no wait is on the clock.
+//
 // Usage: sorakusu-e2e.exe GAME.exe SCREENS_FOLDER   (exit code 0 when every check passed)
 
 #include <fcntl.h>
@@ -469,6 +475,7 @@ int selection_event_cell = NO_CELL;
 Board told_position;
 bool new_game_untold = false;
 Board new_game_position;
+char new_game_situation[WHAT_CAPACITY];
 
 // Collects what the game has raised: focus and selection events as the latest cell, renames and
 // announcements in their order.
@@ -515,17 +522,24 @@ bool check_result(HRESULT result, const char* what) {
     return check(SUCCEEDED(result), what, "success", saw);
 }
 
-// The first names of reading that are not position's, for a failure message; empty when all are.
+// The names of reading that are not position's, the first few of them and how many, for a
+// failure message; empty when all are position's.
 void name_differences(const BoardReading& reading, const Board position, char* out, int capacity) {
+    constexpr int NAMES_SHOWN = 4;
     int length = 0;
+    int differing = 0;
     out[0] = '\0';
-    for (int cell = 0; cell < PLAYABLE_SQUARES && length < capacity; cell++) {
+    for (int cell = 0; cell < PLAYABLE_SQUARES; cell++) {
         char expected[SQUARE_TEXT_CAPACITY];
         describe_square(position, cell_column(cell), cell_row(cell), expected);
-        if (strcmp(expected, reading.cell_names[cell]) != 0) {
+        if (strcmp(expected, reading.cell_names[cell]) != 0 && ++differing <= NAMES_SHOWN &&
+            length < capacity) {
             length += snprintf(out + length, capacity - length, "\"%s\" for \"%s\"; ",
                                reading.cell_names[cell], expected);
         }
+    }
+    if (differing > 0 && length < capacity) {
+        snprintf(out + length, capacity - length, "%d name(s) differ", differing);
     }
 }
 
@@ -601,10 +615,11 @@ bool check_told(const Chain* chain, const char* situation) {
         snprintf(what, sizeof what,
                  "%s: each of the %d move(s) renames its cells, then is announced once", situation,
                  moves);
+    } else if (new_game_untold) {
+        snprintf(what, sizeof what, "%s: the new game renames its cells, announcing nothing",
+                 new_game_situation);
     } else {
-        snprintf(what, sizeof what, "%s: %s", situation,
-                 new_game_untold ? "the new game renames its cells, announcing nothing"
-                                 : "nothing is told since the last check");
+        snprintf(what, sizeof what, "%s: nothing is told since the last check", situation);
     }
     char expected_text[DETAIL_CAPACITY / 2];
     int announced = 0;
@@ -668,8 +683,9 @@ bool check_told(const Chain* chain, const char* situation) {
 }
 
 // A new game's position is set: the next check of what was told expects its renames.
-void expect_new_game_told(const Board position) {
+void expect_new_game_told(const Board position, const char* situation) {
     copy_board_cells(position, new_game_position);
+    snprintf(new_game_situation, sizeof new_game_situation, "%s", situation);
     new_game_untold = true;
 }
 
@@ -721,12 +737,19 @@ bool open_board(const Board position, const char* situation) {
     char selection[16];
     cell_text(reading.focused_cell, focus, sizeof focus);
     cell_text(reading.selected_cell, selection, sizeof selection);
-    snprintf(saw, sizeof saw, "focus %s, selection %s, %d cell(s) with either state", focus,
-             selection, focused_states);
+    snprintf(saw, sizeof saw,
+             "focus %s, selection %s, 1列1行's focused and selected states 0x%lx, %d cell(s) "
+             "with either",
+             focus, selection, reading.cell_states[first] & both, focused_states);
+    char expected[120];
+    snprintf(expected, sizeof expected,
+             "focus 1列1行, selection 1列1行, 1列1行's focused and selected states 0x%lx, 1 "
+             "cell(s) with either",
+             both);
     snprintf(what, sizeof what, "%s: the cursor's cell is focused and selected", situation);
     return check(reading.focused_cell == first && reading.selected_cell == first &&
                      (reading.cell_states[first] & both) == both && focused_states == 1,
-                 what, "focus 1列1行, selection 1列1行, 1 cell(s) with either state", saw) &&
+                 what, expected, saw) &&
            ok;
 }
 
@@ -987,7 +1010,7 @@ bool start_new_game(const Settings& settings, double* sent, const char* situatio
         return false;
     }
     set_up_board(settings);
-    expect_new_game_told(board);
+    expect_new_game_told(board, situation);
     return true;
 }
 
@@ -1141,7 +1164,7 @@ bool start_new_game_by_keyboard(double* sent, const char* situation) {
         return false;
     }
     set_up_board(KEYBOARD_SETTINGS);
-    expect_new_game_told(board);
+    expect_new_game_told(board, situation);
     return true;
 }
 
