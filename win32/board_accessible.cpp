@@ -47,6 +47,10 @@ Board named_position;
 Board move_base;
 // The last move's sentence, UTF-8; empty before the first move.
 char move_sentence[MOVE_TEXT_CAPACITY] = "";
+// COM is started for the window's thread when a client first asks for an object, not before:
+// under Wine that costs a tenth of a second or more, which a player without a screen reader
+// would wait for at every start.
+bool com_started = false;
 bool com_initialized = false;
 IAccPropServices* annotations = nullptr;
 
@@ -546,7 +550,15 @@ void set_live_setting(HWND window) {
 // every call is refused.
 void disconnect(AccessibleObject* object) {
     object->disconnect();
-    CoDisconnectObject(object, 0);
+    if (com_started) {
+        CoDisconnectObject(object, 0);
+    }
+}
+
+void start_com(HWND window) {
+    com_started = true;
+    com_initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    set_live_setting(window);
 }
 
 }  // namespace
@@ -555,10 +567,8 @@ void create_board_accessible(HWND window) {
     board_window = window;
     copy_board_cells(board, named_position);
     copy_board_cells(board, move_base);
-    com_initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     board_table.connect(window);
     move_announcement.connect(window);
-    set_live_setting(window);
 }
 
 bool answer_board_accessible_request(WPARAM wparam, LPARAM lparam, LRESULT* result) {
@@ -572,6 +582,9 @@ bool answer_board_accessible_request(WPARAM wparam, LPARAM lparam, LRESULT* resu
     }
     if (object == nullptr || board_window == nullptr) {
         return false;
+    }
+    if (!com_started) {
+        start_com(board_window);
     }
     *result = LresultFromObject(IID_IAccessible, wparam, object);
     return true;
@@ -630,8 +643,9 @@ void release_board_accessible() {
     disconnect(&move_announcement);
     if (com_initialized) {
         CoUninitialize();
-        com_initialized = false;
     }
+    com_started = false;
+    com_initialized = false;
     board_window = nullptr;
     focused_square = NO_SQUARE;
 }

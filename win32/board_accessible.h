@@ -9,10 +9,11 @@
 // move: its name is the last move's sentence, and EVENT_OBJECT_LIVEREGIONCHANGED says it changed.
 constexpr LONG ANNOUNCEMENT_OBJECT_ID = 1;
 
-// When the main window is created: COM for the window's thread, the table and the live region.
+// When the main window is created: the table and the live region speak for it.
 void create_board_accessible(HWND window);
-// WM_GETOBJECT: true with the result when the request is for the table or the live region;
-// false for any other object, which the default procedure answers.
+// WM_GETOBJECT: true with the result when the request is for the table or the live region (the
+// first such request starts COM for the window's thread); false for any other object, which the
+// default procedure answers.
 bool answer_board_accessible_request(WPARAM wparam, LPARAM lparam, LRESULT* result);
 // After every redraw: tells clients which cells were renamed and announces a move.
 void update_board_accessible();
