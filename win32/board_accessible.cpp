@@ -8,7 +8,7 @@
 // sentence: on EVENT_OBJECT_LIVEREGIONCHANGED NVDA speaks the name as it is, and clients of UI
 // Automation (Narrator) read the polite live setting, set as a dynamic annotation, through UI
 // Automation's proxy for Active Accessibility.
-#include "win32/board_accessible.h"
+#include "win32/win32_program.h"
 
 // Defines the GUIDs that oleacc.h declares, in this file only: mingw-w64's uuid library holds a
 // wrong IID_IAccessible.

@@ -10,9 +10,9 @@
 #include "match/board_cursor.h"
 #include "rules/board.h"
 #include "view/board_text.h"
-#include "win32/board_accessible.h"
 #include "win32/e2e/board_reader.h"
 #include "win32/e2e/report.h"
+#include "win32/win32_program.h"
 
 // Match control's cursor, which the accessible board reads: the driver links no match control.
 int cursor_column = FIRST_LINE;

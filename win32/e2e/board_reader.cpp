@@ -5,7 +5,7 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include "win32/board_accessible.h"
+#include "win32/win32_program.h"
 
 namespace {
 
