@@ -221,6 +221,9 @@ void create_back_buffer() {
 }
 
 void draw_discs() {
+    if (back_buffer == nullptr) {
+        return;
+    }
     Shape discs[PLAYABLE_SQUARES];
     paint_shapes(discs, describe_discs(board, discs));
 }

@@ -4,6 +4,9 @@
 
 #include <gtk/gtk.h>
 
+// The application's id (CMakeLists.txt), also the name of its .desktop file.
+#define APPLICATION_ID SORAKUSU_APPLICATION_ID
+
 // Where the program's GResource keeps its .ui files and icons.
 #define RESOURCE_PATH "/io/github/sorakusu/Sorakusu/"
 
@@ -15,9 +18,12 @@ extern GtkWindow* main_window;
 extern GtkWidget* board_view;
 
 // main_window.cpp
-void create_main_window();
-// The exit question; yes closes the main window and ends the main loop.
+// Builds and shows the main window, which the application holds while it is open.
+void create_main_window(GtkApplication* application);
+// The exit question; yes closes the main window.
 void confirm_exit();
+// Closes the main window, releasing what the game holds with it; the application ends with it.
+void close_main_window();
 
 // board_view.cpp: the board widget and its back buffer, which holds the picture at scale 1.
 GType board_view_get_type();
@@ -35,6 +41,9 @@ void run_about_box(GtkWindow* parent);
 // Builds the objects of the .ui resource; every widget's accessible id is its id there.
 GtkBuilder* build_from_resource(const char* name);
 void set_accessible_id(GtkWidget* widget, const char* id);
+// Runs a dialog modally, destroys it and returns its response: GTK_RESPONSE_NONE when it went
+// with the main window.
+gint run_dialog(GtkDialog* dialog);
 // For dialogs that only their buttons close: Escape and the close box, both a close request
 // to GTK, do nothing. Call before gtk_dialog_run.
 void close_only_by_buttons(GtkWidget* dialog);

@@ -301,13 +301,7 @@ def mid_game_checks(human, by_keyboard):
 def start(args, situation, number, extra_env=None):
     env = dict(extra_env or {})
     if args.sanitize:
-        here = os.path.dirname(os.path.abspath(__file__))
-        env.update({
-            "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0:exitcode=23",
-            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(
-                here, "lsan.supp"),
-            "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=24",
-        })
+        env.update(driver.sanitizer_environment())
     return driver.start_program(args.program, situation, args.out, number, env)
 
 
