@@ -25,7 +25,8 @@ void confirm_exit();
 // Closes the main window, releasing what the game holds with it; the application ends with it.
 void close_main_window();
 
-// board_view.cpp: the board widget and its back buffer, which holds the picture at scale 1.
+// board_view.cpp: the board widget and its back buffer, which holds the picture at the
+// board's scale (device pixels per logical pixel).
 GType board_view_get_type();
 void create_back_buffer();
 void draw_discs();
