@@ -89,8 +89,8 @@ void draw_disc(cairo_t* cr, const Shape& disc) {
 }
 
 cairo_surface_t* create_scaled_surface(cairo_format_t format, int width, int height) {
-    cairo_surface_t* surface = cairo_image_surface_create(format, width * back_buffer_scale,
-                                                          height * back_buffer_scale);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(format, width * back_buffer_scale, height * back_buffer_scale);
     cairo_surface_set_device_scale(surface, back_buffer_scale, back_buffer_scale);
     return surface;
 }
@@ -258,8 +258,7 @@ gboolean on_key_press(GtkWidget* widget, GdkEventKey* event) {
 
 // On a screen of another scale the picture is made anew at that scale.
 void on_scale_change(GObject*, GParamSpec*, gpointer) {
-    if (back_buffer == nullptr ||
-        gtk_widget_get_scale_factor(board_view) == back_buffer_scale) {
+    if (back_buffer == nullptr || gtk_widget_get_scale_factor(board_view) == back_buffer_scale) {
         return;
     }
     release_back_buffer();
