@@ -10,18 +10,12 @@
 // Where the program's GResource keeps its .ui files and icons.
 #define RESOURCE_PATH "/io/github/sorakusu/Sorakusu/"
 
-// The board area the main window opens with: the Windows program's client area under Wine.
-constexpr int BOARD_AREA_WIDTH = 532;
-constexpr int BOARD_AREA_HEIGHT = 524;
-
 extern GtkWindow* main_window;
 extern GtkWidget* board_view;
 
 // main_window.cpp
 // Builds and shows the main window, which the application holds while it is open.
 void create_main_window(GtkApplication* application);
-// The exit question; yes closes the main window.
-void confirm_exit();
 // Closes the main window, releasing what the game holds with it; the application ends with it.
 void close_main_window();
 
@@ -32,11 +26,8 @@ void create_back_buffer();
 void draw_discs();
 void release_back_buffer();
 
-// settings_dialog.cpp
-void run_settings(GtkWindow* parent);
-
-// about_box.cpp
-void run_about_box(GtkWindow* parent);
+// about_box.cpp: runs the About box modally over the main window.
+void run_about_box();
 
 // ui_builder.cpp: what the windows and dialogs have in common.
 // Builds the objects of the .ui resource; every widget's accessible id is its id there.

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "cpu/computer_player.h"
+#include "rules/perft.h"
 #include "sorakusu_version.h"
-#include "tools/perft.h"
 #include "tools/position_text.h"
 
 namespace {
