@@ -8,7 +8,6 @@ Exit code 0 when every check passed. Run it through gtk/e2e/run, which sets up t
 and the buses."""
 
 import argparse
-import os
 import sys
 
 import a11y
