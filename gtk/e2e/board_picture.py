@@ -196,3 +196,76 @@ def green_outside(picture, x, y):
         if outside != green * (len(outside) // BYTES_PER_PIXEL):
             return False
     return True
+
+
+# ---- the picture at an integer scale: the same geometry, every length scale times ----
+
+# How far from the ideal circle's edge a pixel's centre may lie and still go either way: the
+# rasteriser follows the circle with straight segments to within a tenth of a pixel. A circle
+# drawn at scale 1 and enlarged misses the edge by up to 0.7 pixels.
+CIRCLE_EDGE_TOLERANCE = 0.25
+
+
+def _ideal_disc_pixel(x, y, diameter):
+    """Whether the pixel lies inside the circle that fills a diameter x diameter box, or None
+    when its centre is too near the edge to tell."""
+    radius = diameter / 2.0
+    distance = ((x + 0.5 - radius) ** 2 + (y + 0.5 - radius) ** 2) ** 0.5
+    if abs(distance - radius) <= CIRCLE_EDGE_TOLERANCE:
+        return None
+    return distance < radius
+
+
+def scaled_differences(data, position, scale):
+    """What is wrong with data, the WIDTH x HEIGHT picture at scale (each side scale times as
+    long), for position: outside the disc boxes the scale-1 frame with every pixel a
+    scale x scale block; in each box only the ground's green and the square's own colour,
+    the disc a circle filling the whole box (scale x DISC_DIAMETER pixels across). An empty
+    list when nothing is."""
+    width, diameter = WIDTH * scale, DISC_DIAMETER * scale
+    problems = []
+    disc_colours = {referee.BLACK: BLACK_PIXEL, referee.WHITE: WHITE_PIXEL}
+    boxes = {}
+    for square in referee.SQUARES:
+        left, top = box_origin(square[0]) * scale, box_origin(square[1]) * scale
+        boxes[square] = (left, top)
+    in_box = bytearray(width * HEIGHT * scale)
+    for left, top in boxes.values():
+        for y in range(top, top + diameter):
+            in_box[y * width + left:y * width + left + diameter] = b"\1" * diameter
+    wrong_frame = 0
+    for y in range(HEIGHT * scale):
+        for x in range(width):
+            if not in_box[y * width + x] and pixel_of(data, x, y, width) != pixel_of(
+                    FRAME, x // scale, y // scale):
+                wrong_frame += 1
+    if wrong_frame:
+        problems.append("%d pixels of the ground and grid differ from the scale-1 frame "
+                        "enlarged" % wrong_frame)
+    for square, (left, top) in boxes.items():
+        colour = referee.at(position, square)
+        disc = disc_colours.get(colour)
+        foreign, misplaced, rows, columns = 0, 0, set(), set()
+        for dy in range(diameter):
+            for dx in range(diameter):
+                seen = pixel_of(data, left + dx, top + dy, width)
+                if seen != GREEN and seen != disc:
+                    foreign += 1
+                    continue
+                inside = seen == disc
+                if inside:
+                    rows.add(dy)
+                    columns.add(dx)
+                ideal = _ideal_disc_pixel(dx, dy, diameter) if disc is not None else False
+                if ideal is not None and ideal != inside:
+                    misplaced += 1
+        name = referee.square_name(square)
+        if foreign:
+            problems.append("%s: %d pixels neither green nor its disc's colour" % (name, foreign))
+        if misplaced:
+            problems.append("%s: %d pixels off the circle of its box" % (name, misplaced))
+        if disc is not None and (min(rows, default=-1), max(rows, default=-1), min(
+                columns, default=-1), max(columns, default=-1)) != (0, diameter - 1, 0,
+                                                                     diameter - 1):
+            problems.append("%s: the disc does not fill its %d-pixel box" % (name, diameter))
+    return problems

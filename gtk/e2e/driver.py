@@ -72,6 +72,17 @@ def colour_name(colour):
 
 # ---- the program ----
 
+def sanitizer_environment():
+    """What a sanitizer build of the program runs with: every report ends it with an exit
+    code of its own, leaks are reported, the toolkit's own leaks suppressed."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    return {
+        "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0:exitcode=23",
+        "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(here, "lsan.supp"),
+        "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=24",
+    }
+
+
 def start_program(path, situation, out_folder, number, extra_env=None):
     global program, program_log, app, main_window, board, board_origin, position
     global cursor, cursor_in_use, cursor_look, announced

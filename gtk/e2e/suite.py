@@ -8,7 +8,6 @@ Exit code 0 when every check passed. Run it through gtk/e2e/run, which sets up t
 and the buses."""
 
 import argparse
-import os
 import sys
 
 import a11y
@@ -301,13 +300,7 @@ def mid_game_checks(human, by_keyboard):
 def start(args, situation, number, extra_env=None):
     env = dict(extra_env or {})
     if args.sanitize:
-        here = os.path.dirname(os.path.abspath(__file__))
-        env.update({
-            "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0:exitcode=23",
-            "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(
-                here, "lsan.supp"),
-            "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=24",
-        })
+        env.update(driver.sanitizer_environment())
     return driver.start_program(args.program, situation, args.out, number, env)
 
 
@@ -604,38 +597,31 @@ def check_focused_cell(square, what):
                         "focused", "not focused")
 
 
+HIDPI_SCALE = 2
+
+
 def hidpi_program(args):
-    log_section("GDK_SCALE=2: every pixel doubled")
-    if not start(args, "GDK_SCALE=2 start", 4, {"GDK_SCALE": "2"}):
+    log_section("GDK_SCALE=2: the board drawn at the screen's resolution")
+    if not start(args, "GDK_SCALE=2 start", 4, {"GDK_SCALE": str(HIDPI_SCALE)}):
         return False
     box = a11y.extents(driver.board)
-    origin = (box[0] * 2, box[1] * 2)
-    width, height = board_picture.WIDTH * 2, board_picture.HEIGHT * 2
-    doubled = doubled_reference()
-    picture = driver.wait_for(lambda: (lambda p: p if p is not None and p.data == doubled
-                                       else None)(xscreen.capture(origin[0], origin[1], width,
-                                                                  height)),
-                              driver.UI_TIMEOUT_MS)
-    seen = xscreen.capture(origin[0], origin[1], width, height)
-    report.check(picture is not None, "GDK_SCALE=2: the start picture is the Windows one with "
-                 "every pixel doubled", "exact", "differs" if seen else "no picture")
+    origin = (box[0] * HIDPI_SCALE, box[1] * HIDPI_SCALE)
+    width, height = board_picture.WIDTH * HIDPI_SCALE, board_picture.HEIGHT * HIDPI_SCALE
+
+    def judged():
+        picture = xscreen.capture(origin[0], origin[1], width, height)
+        if picture is None:
+            return ["no picture"]
+        return board_picture.scaled_differences(picture.data, driver.position, HIDPI_SCALE)
+
+    problems = driver.wait_for(lambda: not judged(), driver.UI_TIMEOUT_MS) or judged()
+    report.check(problems is True, "GDK_SCALE=2: every square at the right place and size "
+                 "in scale-2 pixels: the grid's lines 6 pixels wide, each disc a sharp circle "
+                 "96 pixels across in pure colours, the empty squares green",
+                 "no difference", "\n".join(problems[:10]) if problems is not True else "")
     report.screenshot("10-scale-2")
     # Answered by Enter: the accessibility tree gives places in logical pixels.
     return dialogs.confirm_exit(dialogs.EXIT_FROM_CLOSE_REQUEST, by_keyboard=True)
-
-
-def doubled_reference():
-    source = board_picture.REFERENCE
-    rows = []
-    stride = board_picture.WIDTH * board_picture.BYTES_PER_PIXEL
-    for y in range(board_picture.HEIGHT):
-        line = source[y * stride:(y + 1) * stride]
-        wide = bytearray(len(line) * 2)
-        for half in range(2):
-            for byte in range(4):
-                wide[half * 4 + byte::8] = line[byte::4]
-        rows.append(bytes(wide) * 2)
-    return b"".join(rows)
 
 
 def main():
