@@ -202,80 +202,71 @@ def green_outside(data, width, height):
     return True
 
 
-# ---- the picture at a whole scale, judged by its geometry ----
+# ---- the picture at an integer scale: the same geometry, every length scale times ----
 
-def judge_scaled(data, width, position, scale):
-    """None when a picture drawn at scale (device pixels, width of them a row) shows the
-    position at its places and sizes in pure colours only, else what is wrong. Every grid line
-    is scale x 3 pixels wide, every disc fills its scale x 48 box exactly (its colour inside,
-    the ground outside the circle, either only on its rim), the rest is ground."""
-    half_line = expect.GRID_LINE_WIDTH // 2
-    lines = [(scale * (expect.GRID_ORIGIN + k * PITCH - half_line),
-              scale * (expect.GRID_ORIGIN + k * PITCH + half_line + 1) - 1)
-             for k in range(expect.GRID_LINES)]
-    first, last = scale * DRAWING_FIRST, scale * (DRAWING_LAST + 1) - 1
-
-    def on_line(value):
-        return any(low <= value <= high for low, high in lines)
-
-    faults = []
-    height = len(data) // 3 // width
-    for y in range(min(height, scale * HEIGHT)):
-        for x in range(min(width, scale * WIDTH)):
-            seen = pixel(data, x, y, width)
-            if seen not in PURE:
-                return "a blended pixel #%02X%02X%02X at (%d, %d)" % (seen + (x, y))
-            if not (first <= x <= last and first <= y <= last):
-                wanted = GROUND
-            elif on_line(x) or on_line(y):
-                corner = (x < lines[0][0] + scale * half_line or x > lines[-1][1] -
-                          scale * half_line) and (y < lines[0][0] + scale * half_line or
-                                                   y > lines[-1][1] - scale * half_line)
-                if corner:
-                    continue  # the frame's outer corners are the line ends' caps
-                wanted = BLACK_PIXEL
-            else:
-                continue  # squares are judged below
-            if seen != wanted:
-                faults.append((x, y, seen, wanted))
-    if faults:
-        x, y, seen, wanted = faults[0]
-        return "%d pixels of the ground and grid wrong, the first at (%d, %d) %s, not %s" % (
-            len(faults), x, y, PURE[seen], PURE[wanted])
-    for square in referee.SQUARES:
-        wrong = _judge_scaled_disc(data, width, square, DISC_PIXEL[referee.at(position, square)],
-                                   scale)
-        if wrong:
-            return "%s: %s" % (referee.square_name(square), wrong)
-    return None
+# How far from the ideal circle's edge a pixel's centre may lie and still go either way: the
+# rasteriser follows the circle with straight segments to within a tenth of a pixel. A circle
+# drawn at scale 1 and enlarged misses the edge by up to 0.7 pixels.
+CIRCLE_EDGE_TOLERANCE = 0.25
 
 
-def _judge_scaled_disc(data, width, square, colour, scale):
-    left, top = scale * box_origin(square[0]), scale * box_origin(square[1])
-    size = scale * DIAMETER
-    centre_x, centre_y = left + (size - 1) / 2.0, top + (size - 1) / 2.0
-    inner, outer = scale * (DIAMETER / 2.0 - 1.5), scale * DIAMETER / 2.0 + 1
-    # The square from grid line to grid line around the box: ground but for the disc.
-    low_x, high_x = left - scale, left + size + scale - 1
-    low_y, high_y = top - scale, top + size + scale - 1
-    extent = [None, None, None, None]
-    for y in range(low_y, high_y + 1):
-        for x in range(low_x, high_x + 1):
-            seen = pixel(data, x, y, width)
-            distance = ((x - centre_x) ** 2 + (y - centre_y) ** 2) ** 0.5
-            if distance <= inner and seen != colour:
-                return "(%d, %d) inside the disc is %s, not %s" % (x, y, PURE[seen], PURE[colour])
-            if distance >= outer and seen != GROUND:
-                return "(%d, %d) outside the disc is %s, not green" % (x, y, PURE[seen])
-            if seen not in (colour, GROUND):
-                return "(%d, %d) on the rim is %s" % (x, y, PURE[seen])
-            if seen != GROUND:
-                extent = [min(extent[0], x) if extent[0] is not None else x,
-                          max(extent[1], x) if extent[1] is not None else x,
-                          min(extent[2], y) if extent[2] is not None else y,
-                          max(extent[3], y) if extent[3] is not None else y]
-    box = [left, left + size - 1, top, top + size - 1]
-    if colour != GROUND and extent != box:
-        return "the disc spans x %s..%s, y %s..%s; its box is x %d..%d, y %d..%d" % tuple(
-            extent + box)
-    return None
+def _ideal_disc_pixel(x, y, diameter):
+    """Whether the pixel lies inside the circle that fills a diameter x diameter box, or None
+    when its centre is too near the edge to tell."""
+    radius = diameter / 2.0
+    distance = ((x + 0.5 - radius) ** 2 + (y + 0.5 - radius) ** 2) ** 0.5
+    if abs(distance - radius) <= CIRCLE_EDGE_TOLERANCE:
+        return None
+    return distance < radius
+
+
+def scaled_differences(data, position, scale):
+    """What is wrong with data, the WIDTH x HEIGHT picture at scale (each side scale times as
+    long), for position: outside the disc boxes the scale-1 frame with every pixel a
+    scale x scale block; in each box only the ground's green and the square's own colour,
+    the disc a circle filling the whole box (scale x DIAMETER pixels across). An empty list
+    when nothing is."""
+    width, diameter = WIDTH * scale, DIAMETER * scale
+    problems = []
+    boxes = {square: (box_origin(square[0]) * scale, box_origin(square[1]) * scale)
+             for square in referee.SQUARES}
+    in_box = bytearray(width * HEIGHT * scale)
+    for left, top in boxes.values():
+        for y in range(top, top + diameter):
+            in_box[y * width + left:y * width + left + diameter] = b"\1" * diameter
+    wrong_frame = 0
+    for y in range(HEIGHT * scale):
+        for x in range(width):
+            if not in_box[y * width + x] and pixel(data, x, y, width) != pixel(
+                    FRAME, x // scale, y // scale):
+                wrong_frame += 1
+    if wrong_frame:
+        problems.append("%d pixels of the ground and grid differ from the scale-1 frame "
+                        "enlarged" % wrong_frame)
+    for square, (left, top) in boxes.items():
+        colour = referee.at(position, square)
+        disc = DISC_PIXEL[colour] if colour != referee.EMPTY else None
+        foreign, misplaced, rows, columns = 0, 0, set(), set()
+        for dy in range(diameter):
+            for dx in range(diameter):
+                seen = pixel(data, left + dx, top + dy, width)
+                if seen != GROUND and seen != disc:
+                    foreign += 1
+                    continue
+                inside = seen == disc
+                if inside:
+                    rows.add(dy)
+                    columns.add(dx)
+                ideal = _ideal_disc_pixel(dx, dy, diameter) if disc is not None else False
+                if ideal is not None and ideal != inside:
+                    misplaced += 1
+        name = referee.square_name(square)
+        if foreign:
+            problems.append("%s: %d pixels neither green nor its disc's colour" % (name, foreign))
+        if misplaced:
+            problems.append("%s: %d pixels off the circle of its box" % (name, misplaced))
+        if disc is not None and (min(rows, default=-1), max(rows, default=-1), min(
+                columns, default=-1), max(columns, default=-1)) != (0, diameter - 1, 0,
+                                                                     diameter - 1):
+            problems.append("%s: the disc does not fill its %d-pixel box" % (name, diameter))
+    return problems

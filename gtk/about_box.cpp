@@ -13,7 +13,6 @@ void run_about_box() {
     gtk_label_set_text(GTK_LABEL(gtk_builder_get_object(builder, "about-text")), ABOUT_TEXT);
     gtk_window_set_transient_for(GTK_WINDOW(box), main_window);
     close_only_by_buttons(box);
-    gtk_dialog_run(GTK_DIALOG(box));
-    gtk_widget_destroy(box);
+    run_dialog(GTK_DIALOG(box));
     g_object_unref(builder);
 }

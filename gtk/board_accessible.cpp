@@ -16,7 +16,6 @@ namespace {
 constexpr int BOARD_SIDE = LAST_LINE - FIRST_LINE + 1;
 constexpr int NO_SQUARE = -1;
 constexpr int SPAN = 1;
-constexpr char BOARD_NAME[] = "盤面";
 constexpr char ANNOUNCEMENT_SIGNAL[] = "announcement";
 constexpr char ACTIVE_DESCENDANT_SIGNAL[] = "active-descendant-changed";
 constexpr char SQUARE_ID_FORMAT[] = "square-%d-%d";

@@ -1,7 +1,8 @@
 // The board widget: the shapes of the portable picture painted with cairo into a back buffer
-// at scale 1 (the frame once, the discs after every change), copied to the window pixel for
-// pixel, with the keyboard cursor drawn on top of the copy. Clicks and keys go to match
-// control.
+// at the window's scale (the frame once, the discs after every change), copied to the window
+// pixel for pixel, with the keyboard cursor drawn on top of the copy. At scale N every length
+// is N times as long in device pixels, and every edge is as sharp as at scale 1. Clicks and
+// keys go to match control.
 #include <cstdint>
 
 #include "gtk/gtk_program.h"
@@ -16,6 +17,20 @@ GtkWidget* board_view = nullptr;
 namespace {
 
 cairo_surface_t* back_buffer = nullptr;
+// Device pixels per logical pixel, for the back buffer and the disc pictures.
+int back_buffer_scale = 1;
+
+// Each kind of disc is drawn once into a picture of its own, which every square then copies:
+// a copy costs a fraction of filling two circles. The corners are transparent, so that a copy
+// changes only the disc's own pixels, as drawing the disc itself does.
+struct DiscPicture {
+    uint32_t fill;
+    uint32_t outline;
+    cairo_surface_t* surface;
+};
+constexpr int DISC_KINDS = 3;  // black, white and the ground's green for an empty square
+DiscPicture disc_pictures[DISC_KINDS];
+int disc_picture_count = 0;
 
 constexpr double COLOUR_CHANNEL_MAX = 255.0;
 constexpr double FULL_TURN = 2 * G_PI;
@@ -75,6 +90,56 @@ void draw_disc(cairo_t* cr, const Shape& disc) {
     }
 }
 
+cairo_surface_t* create_scaled_surface(cairo_format_t format, int width, int height) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create(format, width * back_buffer_scale, height * back_buffer_scale);
+    cairo_surface_set_device_scale(surface, back_buffer_scale, back_buffer_scale);
+    return surface;
+}
+
+// The picture of this kind of disc, made on first use; none when every place is taken.
+cairo_surface_t* disc_picture(const Shape& disc) {
+    for (int i = 0; i < disc_picture_count; ++i) {
+        if (disc_pictures[i].fill == disc.fill && disc_pictures[i].outline == disc.outline) {
+            return disc_pictures[i].surface;
+        }
+    }
+    if (disc_picture_count == DISC_KINDS) {
+        return nullptr;
+    }
+    const int diameter = disc.right - disc.left;
+    cairo_surface_t* surface = create_scaled_surface(CAIRO_FORMAT_ARGB32, diameter, diameter);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    Shape at_origin = disc;
+    at_origin.left = 0;
+    at_origin.top = 0;
+    at_origin.right = diameter;
+    at_origin.bottom = diameter;
+    draw_disc(cr, at_origin);
+    cairo_destroy(cr);
+    disc_pictures[disc_picture_count++] = {disc.fill, disc.outline, surface};
+    return surface;
+}
+
+void release_disc_pictures() {
+    for (int i = 0; i < disc_picture_count; ++i) {
+        cairo_surface_destroy(disc_pictures[i].surface);
+    }
+    disc_picture_count = 0;
+}
+
+// At a whole-pixel offset the copy moves the picture's pixels unchanged.
+void paint_disc(cairo_t* cr, const Shape& disc) {
+    cairo_surface_t* picture = disc_picture(disc);
+    if (picture == nullptr) {
+        draw_disc(cr, disc);
+        return;
+    }
+    cairo_set_source_surface(cr, picture, disc.left, disc.top);
+    cairo_paint(cr);
+}
+
 void paint_shapes(const Shape* shapes, int count) {
     cairo_t* cr = cairo_create(back_buffer);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -87,7 +152,7 @@ void paint_shapes(const Shape* shapes, int count) {
                 draw_line(cr, shapes[i]);
                 break;
             case SHAPE_DISC:
-                draw_disc(cr, shapes[i]);
+                paint_disc(cr, shapes[i]);
                 break;
         }
     }
@@ -156,7 +221,7 @@ G_DEFINE_TYPE(SorakusuBoardView, board_view, GTK_TYPE_DRAWING_AREA)
 namespace {
 
 // Beyond the back buffer the widget shows the ground as well: enlarging the window shows
-// more green. The copy keeps every pixel whole at any window scale.
+// more green. The back buffer has the window's scale, so the copy is pixel for pixel.
 gboolean on_draw(GtkWidget* widget, cairo_t* cr) {
     fill_ground(cr, BOARD_GREEN);
     if (back_buffer != nullptr) {
@@ -192,6 +257,17 @@ gboolean on_key_press(GtkWidget* widget, GdkEventKey* event) {
     return TRUE;
 }
 
+// On a screen of another scale the picture is made anew at that scale.
+void on_scale_change(GObject*, GParamSpec*, gpointer) {
+    if (back_buffer == nullptr || gtk_widget_get_scale_factor(board_view) == back_buffer_scale) {
+        return;
+    }
+    release_back_buffer();
+    create_back_buffer();
+    draw_discs();
+    gtk_widget_queue_draw(board_view);
+}
+
 gboolean on_focus_change(GtkWidget* widget, GdkEventFocus* event) {
     gtk_widget_queue_draw(widget);
     move_board_accessible_focus(event->in != 0);
@@ -212,16 +288,20 @@ static void board_view_class_init(SorakusuBoardViewClass* view_class) {
 
 static void board_view_init(SorakusuBoardView* view) {
     gtk_widget_add_events(GTK_WIDGET(view), GDK_BUTTON_PRESS_MASK | GDK_KEY_PRESS_MASK);
+    g_signal_connect(view, "notify::scale-factor", G_CALLBACK(on_scale_change), nullptr);
 }
 
 void create_back_buffer() {
-    back_buffer =
-        cairo_image_surface_create(CAIRO_FORMAT_RGB24, BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT);
+    back_buffer_scale = gtk_widget_get_scale_factor(board_view);
+    back_buffer = create_scaled_surface(CAIRO_FORMAT_RGB24, BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT);
     Shape frame[FRAME_SHAPE_COUNT];
     paint_shapes(frame, describe_board_frame(frame));
 }
 
 void draw_discs() {
+    if (back_buffer == nullptr) {
+        return;
+    }
     Shape discs[PLAYABLE_SQUARES];
     paint_shapes(discs, describe_discs(board, discs));
 }
@@ -229,4 +309,5 @@ void draw_discs() {
 void release_back_buffer() {
     cairo_surface_destroy(back_buffer);
     back_buffer = nullptr;
+    release_disc_pictures();
 }

@@ -4,6 +4,9 @@
 
 #include <gtk/gtk.h>
 
+// The application's id (CMakeLists.txt), also the name of its .desktop file.
+#define APPLICATION_ID SORAKUSU_APPLICATION_ID
+
 // Where the program's GResource keeps its .ui files and icons.
 #define RESOURCE_PATH "/io/github/sorakusu/Sorakusu/"
 
@@ -11,9 +14,13 @@ extern GtkWindow* main_window;
 extern GtkWidget* board_view;
 
 // main_window.cpp
-void create_main_window();
+// Builds and shows the main window, which the application holds while it is open.
+void create_main_window(GtkApplication* application);
+// Closes the main window, releasing what the game holds with it; the application ends with it.
+void close_main_window();
 
-// board_view.cpp: the board widget and its back buffer, which holds the picture at scale 1.
+// board_view.cpp: the board widget and its back buffer, which holds the picture at the
+// board's scale (device pixels per logical pixel).
 GType board_view_get_type();
 void create_back_buffer();
 void draw_discs();
@@ -26,6 +33,9 @@ void run_about_box();
 // Builds the objects of the .ui resource; every widget's accessible id is its id there.
 GtkBuilder* build_from_resource(const char* name);
 void set_accessible_id(GtkWidget* widget, const char* id);
+// Runs a dialog modally, destroys it and returns its response: GTK_RESPONSE_NONE when it went
+// with the main window.
+gint run_dialog(GtkDialog* dialog);
 // For dialogs that only their buttons close: Escape and the close box, both a close request
 // to GTK, do nothing. Call before gtk_dialog_run.
 void close_only_by_buttons(GtkWidget* dialog);

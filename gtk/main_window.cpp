@@ -3,6 +3,7 @@
 #include "gtk/gtk_program.h"
 #include "match/exit_question.h"
 #include "match/new_game.h"
+#include "match/window_services.h"
 #include "view/board_geometry.h"
 
 GtkWindow* main_window = nullptr;
@@ -12,15 +13,6 @@ namespace {
 gboolean start_new_game(gpointer) {
     handle_new_game();
     return G_SOURCE_REMOVE;
-}
-
-// Releases the back buffer and destroys the window, and ends the main loop.
-void close_main_window() {
-    gtk_widget_destroy(GTK_WIDGET(main_window));
-    main_window = nullptr;
-    board_view = nullptr;
-    release_back_buffer();
-    gtk_main_quit();
 }
 
 // Only a confirmed exit closes the window; the close request itself never does.
@@ -60,6 +52,16 @@ gboolean on_main_window_delete(GtkWidget*, GdkEvent*, gpointer) {
     return TRUE;
 }
 
+// However the window goes (the confirmed exit, a signal, another client destroying it), the
+// game's resources go with it: the computer's timer and the back buffer. The application ends
+// with its last window.
+void on_main_window_destroy(GtkWidget*, gpointer) {
+    stop_computer_timer();
+    main_window = nullptr;
+    board_view = nullptr;
+    release_back_buffer();
+}
+
 // The program's icon, for the main window and every dialog, in the sizes the resource holds.
 constexpr int WINDOW_ICON_SIZES[] = {16, 32, 48, 64, 128};
 constexpr char ICON_PATH_FORMAT[] = RESOURCE_PATH "icons/%d.png";
@@ -87,13 +89,16 @@ int window_height_for_board(GtkWidget* menu_bar) {
 
 }  // namespace
 
-void create_main_window() {
+void create_main_window(GtkApplication* application) {
+    // The board widget's type must exist before the builder meets it in main_window.ui.
+    g_type_ensure(board_view_get_type());
     set_program_icon();
     GtkBuilder* builder = build_from_resource("main_window.ui");
     gtk_builder_add_callback_symbols(builder, "on_game_start", G_CALLBACK(on_game_start),
                                      "on_game_exit", G_CALLBACK(on_game_exit), "on_help_about",
                                      G_CALLBACK(on_help_about), "on_main_window_delete",
-                                     G_CALLBACK(on_main_window_delete), nullptr);
+                                     G_CALLBACK(on_main_window_delete), "on_main_window_destroy",
+                                     G_CALLBACK(on_main_window_destroy), nullptr);
     gtk_builder_connect_signals(builder, nullptr);
     main_window = GTK_WINDOW(gtk_builder_get_object(builder, "main-window"));
     board_view = GTK_WIDGET(gtk_builder_get_object(builder, "board"));
@@ -104,5 +109,12 @@ void create_main_window() {
     create_back_buffer();
     draw_discs();
     gtk_window_set_default_size(main_window, BOARD_AREA_WIDTH, window_height_for_board(menu_bar));
+    gtk_window_set_application(main_window, application);
     gtk_widget_show(GTK_WIDGET(main_window));
+}
+
+void close_main_window() {
+    if (main_window != nullptr) {
+        gtk_widget_destroy(GTK_WIDGET(main_window));
+    }
 }

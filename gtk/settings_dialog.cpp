@@ -36,10 +36,9 @@ void run_settings_dialog() {
     GtkWidget* dialog = GTK_WIDGET(gtk_builder_get_object(builder, "settings"));
     gtk_window_set_transient_for(GTK_WINDOW(dialog), main_window);
     // Escape and the close box answer GTK_RESPONSE_DELETE_EVENT: a cancel like ｷｬﾝｾﾙ.
-    if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
+    if (run_dialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
         apply_settings(read_buttons(builder));
         restart_board_accessible();
     }
-    gtk_widget_destroy(dialog);
     g_object_unref(builder);
 }

@@ -54,3 +54,13 @@ void close_only_by_buttons(GtkWidget* dialog) {
     g_signal_connect(dialog, "response", G_CALLBACK(refuse_close_response), nullptr);
     g_signal_connect(dialog, "delete-event", G_CALLBACK(refuse_close_request), nullptr);
 }
+
+gint run_dialog(GtkDialog* dialog) {
+    // Held for the call: a dialog destroyed with the main window while it runs would otherwise
+    // be gone when gtk_dialog_run returns.
+    g_object_ref(dialog);
+    const gint response = gtk_dialog_run(dialog);
+    gtk_widget_destroy(GTK_WIDGET(dialog));
+    g_object_unref(dialog);
+    return response;
+}

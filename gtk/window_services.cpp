@@ -57,8 +57,7 @@ void show_game_message(const char* text, const char* title) {
     gtk_dialog_set_default_response(GTK_DIALOG(message), GTK_RESPONSE_OK);
     set_accessible_id(message, "message");
     set_accessible_id(ok, "message-ok");
-    gtk_dialog_run(GTK_DIALOG(message));
-    gtk_widget_destroy(message);
+    run_dialog(GTK_DIALOG(message));
 }
 
 // Only the buttons answer: Escape and the close box do nothing. The game's one question is
@@ -72,15 +71,17 @@ bool ask_yes_no(const char* text, const char* title) {
     set_accessible_id(question, "exit-question");
     set_accessible_id(yes, "exit-yes");
     set_accessible_id(no, "exit-no");
-    const int answer = gtk_dialog_run(GTK_DIALOG(question));
-    gtk_widget_destroy(question);
-    return answer == GTK_RESPONSE_YES;
+    return run_dialog(GTK_DIALOG(question)) == GTK_RESPONSE_YES;
 }
 
 // Starting the timer again restarts the wait and drops a tick that has not run yet, so the
 // next tick comes a full delay after the latest start.
 void start_computer_timer() {
     stop_computer_timer();
+    // The timer ends with the main window and never outlives it.
+    if (main_window == nullptr) {
+        return;
+    }
     computer_timeout = g_timeout_add(COMPUTER_DELAY_MS, on_computer_timeout, nullptr);
 }
 
@@ -90,6 +91,11 @@ void stop_computer_timer() {
 }
 
 void redraw_board() {
+    // A dialog that was open when the main window went returns into the game: nothing is left
+    // to draw on.
+    if (board_view == nullptr) {
+        return;
+    }
     draw_discs();
     gtk_widget_queue_draw(board_view);
     update_board_accessible();

@@ -2,6 +2,7 @@
 // stream at every installed size, and the Windows icon's design (the 32-pixel PNG's solid and
 // empty pixels are those of win32/sorakusu.ico).
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -84,7 +85,10 @@ Image decode_png(const Bytes& file) {
 }
 
 Image make_png(int size) {
-    const std::string path = "icon_png_test_" + std::to_string(size) + ".png";
+    // CTest runs the tests of this file side by side, each in a process of its own: a file
+    // name of the process's own keeps one test from reading or removing another's PNG.
+    const std::string path =
+        "icon_png_test_" + std::to_string(getpid()) + "_" + std::to_string(size) + ".png";
     const std::string command = std::string(MAKE_ICON) + " " + path + " " + std::to_string(size);
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     const Image image = decode_png(read_file(path));

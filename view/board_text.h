@@ -4,6 +4,8 @@
 
 #include "rules/board.h"
 
+// The name of the board itself, a table of its squares.
+constexpr char BOARD_NAME[] = "盤面";
 // Room for the longest square name, "8列8行 空き" (16 bytes of UTF-8), and its end.
 constexpr int SQUARE_TEXT_CAPACITY = 32;
 // Room for the longest move sentence, "白が8列8行に置きました" (32 bytes), and its end.

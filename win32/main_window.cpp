@@ -38,6 +38,7 @@ bool on_create(HWND window) {
         return false;
     }
     draw_discs();
+    create_board_accessible(window);
     return true;
 }
 
@@ -58,6 +59,7 @@ bool on_key_down(HWND window, WPARAM virtual_key) {
     if (handle_cursor_key(key)) {
         invalidate_cursor(window, before);
         invalidate_cursor(window, cursor_rect());
+        move_board_accessible_focus(GetFocus() == window);
     }
     return true;
 }
@@ -67,6 +69,11 @@ void on_cursor_cue_change(HWND window) {
     if (cursor_shown) {
         invalidate_cursor(window, cursor_rect());
     }
+}
+
+void on_focus_change(HWND window, bool gained) {
+    on_cursor_cue_change(window);
+    move_board_accessible_focus(gained);
 }
 
 void on_update_ui_state(HWND window, WPARAM wparam, LPARAM lparam) {
@@ -130,7 +137,18 @@ void on_close(HWND window) {
 }
 
 void on_destroy() {
+    release_board_accessible();
     PostQuitMessage(0);
+}
+
+// Screen readers ask for the board's table and its live region; the default procedure answers
+// for every other object of the window.
+LRESULT on_get_object(HWND window, WPARAM wparam, LPARAM lparam) {
+    LRESULT result = 0;
+    if (answer_board_accessible_request(wparam, lparam, &result)) {
+        return result;
+    }
+    return DefWindowProcW(window, WM_GETOBJECT, wparam, lparam);
 }
 
 }  // namespace
@@ -152,7 +170,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             return DefWindowProcW(window, message, wparam, lparam);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            on_cursor_cue_change(window);
+            on_focus_change(window, message == WM_SETFOCUS);
             return 0;
         case WM_UPDATEUISTATE:
             on_update_ui_state(window, wparam, lparam);
@@ -169,6 +187,8 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         case WM_DESTROY:
             on_destroy();
             return 0;
+        case WM_GETOBJECT:
+            return on_get_object(window, wparam, lparam);
         default:
             return DefWindowProcW(window, message, wparam, lparam);
     }

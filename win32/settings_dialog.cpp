@@ -79,6 +79,7 @@ SettingsButtons read_buttons(HWND dialog) {
 
 INT_PTR on_ok(HWND dialog) {
     apply_settings(read_buttons(dialog));
+    restart_board_accessible();
     EndDialog(dialog, IDOK);
     return TRUE;
 }

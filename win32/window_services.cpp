@@ -47,4 +47,5 @@ void stop_computer_timer() {
 void redraw_board() {
     draw_discs();
     InvalidateRect(main_window, nullptr, FALSE);
+    update_board_accessible();
 }

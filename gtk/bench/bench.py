@@ -2,8 +2,8 @@
 
   bench.py --program PATH --bare PATH --engine PATH --out FOLDER [--starts N] [--games N]
 
-- exec -> first painted frame, the game against a bare GtkWindow built the same way; each
-  start is timed to the end of the first capture that shows the window's pixels;
+- exec -> first painted frame, the game against a bare GtkWindow built the same way (a
+  GtkApplication of its own, registered on the same session bus); each start is timed to the end of the first capture that shows the window's pixels;
 - resident memory of both once painted, and whether the GL stack was loaded;
 - click -> painted frame: from the click's sending to the first capture showing the disc;
 - the computer's reply delay: from the human's click, as an interval between the start of
@@ -30,6 +30,9 @@ STARTUP_TIMEOUT_MS = 30000
 SETTLE_MS = 500
 PROBE = 4  # the side of the square of pixels polled for the first frame
 GL_LIBRARIES = ("libGL", "libEGL", "libLLVM", "libgallium")
+GAME = "ソラクス"
+# The bare window as the game starts: a GtkApplication too, and without GDK's GL probe.
+BARE_AS_GAME = "bare, GDK_GL=disable"
 
 
 figures = None
@@ -98,9 +101,8 @@ def startup(args):
     no_gl = dict(env, GDK_GL="disable")
     kinds = {
         "bare GtkWindow": (args.bare, lambda picture: picture.data != root_colour, env),
-        "bare, GDK_GL=disable": (args.bare, lambda picture: picture.data != root_colour,
-                                 no_gl),
-        "ソラクス": (args.program, lambda picture: picture.data == green, env),
+        BARE_AS_GAME: (args.bare, lambda picture: picture.data != root_colour, no_gl),
+        GAME: (args.program, lambda picture: picture.data == green, env),
     }
     times = {name: [] for name in kinds}
     memory = {}
@@ -116,6 +118,10 @@ def startup(args):
     say("exec -> first painted frame, ms:")
     for name, values in times.items():
         say("  %-22s %s" % (name, summary(values) if values else "never painted"))
+    if times[GAME] and times[BARE_AS_GAME]:
+        say("  %s / %s, medians of this run: %.2f" % (
+            GAME, BARE_AS_GAME,
+            statistics.median(times[GAME]) / statistics.median(times[BARE_AS_GAME])))
     say("resident memory once painted:")
     for name, (rss, peak, gl) in memory.items():
         say("  %-22s %.1f MB (peak %.1f MB), GL libraries loaded: %s" % (

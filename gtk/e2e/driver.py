@@ -24,7 +24,7 @@ import expectations as expect  # noqa: E402
 import picture  # noqa: E402
 import referee  # noqa: E402
 import xscreen  # noqa: E402
-from frontend import Driver  # noqa: E402
+from frontend import Driver, DriverError  # noqa: E402
 
 # Boxes moved off the board go this far right of the main window.
 BOX_CLEARANCE = 40
@@ -42,6 +42,16 @@ def rgb(data):
     out = bytearray(len(data) // 4 * 3)
     out[0::3], out[1::3], out[2::3] = data[2::4], data[1::4], data[0::4]
     return bytes(out)
+
+
+def sanitizer_environment():
+    """What a sanitizer build of the program runs with: every report ends it with an exit
+    code of its own, leaks are reported, the toolkit's own leaks suppressed."""
+    return {
+        "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0:exitcode=23",
+        "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(HERE, "lsan.supp"),
+        "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=24",
+    }
 
 
 class GtkDriver(Driver):
@@ -91,12 +101,7 @@ class GtkDriver(Driver):
         if options.get("scale"):
             env["GDK_SCALE"] = str(options["scale"])
         if self.options.sanitize:
-            env.update({
-                "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0:exitcode=23",
-                "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(
-                    HERE, "lsan.supp"),
-                "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=24",
-            })
+            env.update(sanitizer_environment())
         self.starts += 1
         self.log = open(os.path.join(self.options.out, "program-%d.log" % self.starts), "w")
         started = xscreen.now_ms()
@@ -479,27 +484,31 @@ def check_only_main_window_on_bus(driver, play):
                [expect.MAIN_TITLE], names)
 
 
+HIDPI_SCALE = 2
+
+
 def check_scale_2(driver, play):
-    """At GDK_SCALE=2 the program draws the board at the screen's resolution: every grid line
-    and disc at twice its place and size, in pure colours, judged on the device pixels."""
+    """At GDK_SCALE=2 the program draws the board at the screen's resolution: every square at
+    the right place and size in scale-2 pixels, judged on the device pixels."""
     import steps
-    play.report.section("GDK_SCALE=2: the board drawn at twice the resolution")
-    play.call("start", {"scale": 2})
+    play.report.section("GDK_SCALE=2: the board drawn at the screen's resolution")
+    play.call("start", {"scale": HIDPI_SCALE})
     play.started = True
-    scale = 2
     box = a11y.extents(driver.board)
-    width, height = expect.PICTURE_WIDTH * scale, expect.PICTURE_HEIGHT * scale
-    verdict = "no picture"
-    deadline = xscreen.now_ms() + expect.UI_TIMEOUT_MS
-    while xscreen.now_ms() < deadline:
-        shot = xscreen.capture(box[0] * scale, box[1] * scale, width, height)
-        verdict = picture.judge_scaled(rgb(shot.data), width, referee.start_position(),
-                                       scale) if shot else "no picture"
-        if verdict is None:
-            break
-        xscreen.pause_ms(100)
-    play.check(verdict is None, "GDK_SCALE=2: every line and disc of the start position at its "
-               "place and size on the scale-2 pixels, in pure colours", "so", verdict)
+    origin = (box[0] * HIDPI_SCALE, box[1] * HIDPI_SCALE)
+    width, height = expect.PICTURE_WIDTH * HIDPI_SCALE, expect.PICTURE_HEIGHT * HIDPI_SCALE
+
+    def judged():
+        shot = xscreen.capture(origin[0], origin[1], width, height)
+        if shot is None:
+            return ["no picture"]
+        return picture.scaled_differences(rgb(shot.data), referee.start_position(), HIDPI_SCALE)
+
+    problems = driver.wait_for(lambda: not judged()) or judged()
+    play.check(problems is True, "GDK_SCALE=2: every square at the right place and size in "
+               "scale-2 pixels: the grid's lines 6 pixels wide, each disc a sharp circle 96 "
+               "pixels across in pure colours, the empty squares green", "no difference",
+               "\n".join(problems[:10]) if problems is not True else "")
     play.screenshot("11-scale-2")
     # Answered by Enter: the accessibility tree gives places in logical pixels.
     steps.confirm_exit(play, steps.CLOSE_REQUEST, steps.KEYBOARD)

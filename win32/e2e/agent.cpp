@@ -19,13 +19,11 @@
 #include <string>
 #include <vector>
 
+#include <oleacc.h>
 #include "win32/e2e/game_access.h"
 #include "win32/e2e/json_line.h"
-#if SORAKUSU_BOARD_READER
-#include <oleacc.h>
 
 #include "win32/e2e/board_reader.h"
-#endif
 
 namespace {
 
@@ -125,7 +123,6 @@ DWORD_PTR ask(HWND window, UINT message) {
 
 // ---- the board as a screen reader finds it (through Active Accessibility) ----
 
-#if SORAKUSU_BOARD_READER
 bool reader_open = false;
 std::vector<std::string> announcements;  // since the suite last asked
 
@@ -173,20 +170,27 @@ std::string verb_announcements(const Json&) {
     return object({{"announcements", told}});
 }
 
-// MSAA has no rows and columns: a table of 64 cells given row by row is the 8 x 8 board.
+// MSAA has no rows and columns: a table of 64 cells given row by row is the 8 x 8 board. The
+// rest is for the Windows driver's own checks: the table's name, its cells' role, the focused
+// and the selected cell.
 std::string verb_table(const Json&) {
     BoardReading reading = {};
     const HRESULT result = read_board(&reading);
     const bool whole = SUCCEEDED(result) && reading.child_count == PLAYABLE_SQUARES;
+    bool cells = whole;
+    for (const LONG role : reading.cell_roles) {
+        cells = cells && role == ROLE_SYSTEM_CELL;
+    }
     return object({{"role", reading.role == ROLE_SYSTEM_TABLE ? quote(std::string("table"))
                                                               : number(reading.role)},
                    {"rows", whole ? number(BOARD_SIDE) : "null"},
                    {"columns", whole ? number(BOARD_SIDE) : "null"},
-                   {"children", number(reading.child_count)}});
+                   {"children", number(reading.child_count)},
+                   {"name", quote(std::string(reading.name))},
+                   {"cells_of_cell_role", truth(cells)},
+                   {"focused", number(reading.focused_cell)},
+                   {"selected", number(reading.selected_cell)}});
 }
-#else
-void hear_board() {}
-#endif
 
 // ---- the verbs ----
 
@@ -209,10 +213,8 @@ std::string verb_stop(const Json&) {
         CloseHandle(game.process);
     }
     game = GameProcess();
-#if SORAKUSU_BOARD_READER
     close_board_reader();
     reader_open = false;
-#endif
     return object({{"stopped", "true"}});
 }
 
@@ -236,10 +238,8 @@ std::string verb_start(const Json& request) {
     if (!game.main_window) {
         return fail("no visible window of class game1 appeared");
     }
-#if SORAKUSU_BOARD_READER
     reader_open = SUCCEEDED(open_board_reader(game.main_window));
     announcements.clear();
-#endif
     RECT client = {};
     GetClientRect(game.main_window, &client);
     return object({{"started", number(started)},
@@ -555,13 +555,11 @@ const Verb VERBS[] = {
     {"real_click",       verb_real_click,      true},
     {"menu_texts",       verb_menu_texts,      true},
     {"zoom",             verb_zoom,            true},
-#if SORAKUSU_BOARD_READER
     // the board for screen readers
     {"cells",            verb_cells,           true},
     {"focused_cell",     verb_focused_cell,    true},
     {"announcements",    verb_announcements,   true},
     {"table",            verb_table,           true},
-#endif
 };
 // clang-format on
 

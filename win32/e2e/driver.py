@@ -52,8 +52,10 @@ class WindowsDriver(LineDriver):
         parser = argparse.ArgumentParser()
         parser.add_argument("--program", required=True)
         parser.add_argument("--agent", required=True)
+        parser.add_argument("--accessible-check", required=True)
         parser.add_argument("--out", required=True)
         options = parser.parse_args(options)
+        self.accessible_check = options.accessible_check
         self.agent_log = open(os.path.join(options.out, "agent.log"), "w")
         LineDriver.__init__(self, ["wine", options.agent, windows_path(options.program)],
                             stderr=self.agent_log)
@@ -322,11 +324,48 @@ def check_maximised(driver, play):
     steps.need_position(play, play.position, "restored window: the board")
 
 
+def check_board_table(driver, play):
+    """The board's table for screen readers as Active Accessibility gives it: its name, 64
+    cells of the cell role in reading order, the focus and the selection on one cell."""
+    table = driver.call("table")
+    seen = (table["name"], table["children"], table["cells_of_cell_role"])
+    play.check(seen == (BOARD_NAME, 64, True), "start: the board's table is named %s, its 64 "
+               "cells have the cell role" % BOARD_NAME, (BOARD_NAME, 64, True), seen)
+    play.check(table["focused"] == table["selected"], "start: the focused cell is the selected "
+               "one", "the same cell", "focused %s, selected %s" % (table["focused"],
+                                                                  table["selected"]))
+
+
+def check_accessible_in_process(driver, play):
+    """The program's accessible board run in a process of its own (accessible_check_main.cpp),
+    for what cannot be seen from outside the game; each of its lines is a check."""
+    play.report.section("the accessible board in a process of its own")
+    done = subprocess.run(["wine", driver.accessible_check], capture_output=True, text=True,
+                          timeout=expect.EXIT_TIMEOUT_MS / 1000.0)
+    lines = done.stdout.splitlines()
+    checks = 0
+    for number, line in enumerate(lines):
+        if line.startswith(("ok   ", "FAIL ")):
+            checks += 1
+            detail = [l.split(":", 1)[1].strip() for l in lines[number + 1:number + 3]
+                      if l.startswith("     ")]
+            expected, saw = detail if len(detail) == 2 else ("", "")
+            play.check(line.startswith("ok"), "the accessible board in a process of its own: " +
+                       line[5:], expected, saw)
+    play.check(checks > 0 and done.returncode == (0 if all(not l.startswith("FAIL") for l in
+                                                          lines) else 1),
+               "the accessible board's check ran to its end", "its checks, exit code 0 or 1",
+               "%d checks, exit code %s: %s" % (checks, done.returncode, done.stderr[-300:]))
+
+
+BOARD_NAME = "盤面"
+
 WindowsDriver.PLATFORM_CHECKS = {
-    "start": [check_main_window],
+    "start": [check_main_window, check_board_table],
     "settings dialog": [check_settings_template],
     "keyboard move": [check_keys_go_to_main_window],
     "window size": [check_maximised],
+    "end": [check_accessible_in_process],
 }
 
 

@@ -1,0 +1,651 @@
+// The board for assistive technology: a table of 8 x 8 cells, each named by its column, row and
+// content ("4列3行 黒"), the cursor's cell focused and selected while the window has the keyboard
+// focus, and one announcement per move ("黒が4列3行に置きました"). The cells are simple elements
+// of the table (child ids 1 to 64, row by row), as the items of a list box are; their names are
+// read from the board whenever a client asks, and WinEvents tell clients what changed.
+//
+// A move is told through a live region, the object ANNOUNCEMENT_OBJECT_ID whose name is the move's
+// sentence: on EVENT_OBJECT_LIVEREGIONCHANGED NVDA speaks the name as it is, and clients of UI
+// Automation (Narrator) read the polite live setting, set as a dynamic annotation, through UI
+// Automation's proxy for Active Accessibility.
+#include "win32/win32_program.h"
+
+// Defines the GUIDs that oleacc.h declares, in this file only: mingw-w64's uuid library holds a
+// wrong IID_IAccessible.
+#include <initguid.h>
+#include <oleacc.h>
+
+#include <cstring>
+
+#include "match/board_cursor.h"
+#include "rules/board.h"
+#include "view/board_geometry.h"
+#include "view/board_text.h"
+
+namespace {
+
+constexpr int BOARD_SIDE = LAST_LINE - FIRST_LINE + 1;
+constexpr int NO_SQUARE = -1;
+// Room for any name given out, in UTF-16 units (no more than its UTF-8 bytes).
+constexpr int WIDE_TEXT_CAPACITY = MOVE_TEXT_CAPACITY;
+
+// oleacc's dynamic annotation service and UI Automation's live setting property, whose values
+// mingw-w64's headers leave out.
+constexpr CLSID ANNOTATION_SERVICE_CLASS = {
+    0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee, 0x88, 0xbd, 0x00, 0xb4, 0xa5, 0xe7}};
+constexpr GUID LIVE_SETTING_PROPERTY = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG LIVE_SETTING_POLITE = 1;
+
+// The window the objects speak for; null before it is created and after it is destroyed.
+HWND board_window = nullptr;
+// The cell holding the focused and selected states, or NO_SQUARE.
+int focused_square = NO_SQUARE;
+// The position the cell names were last told from, and the one a redraw compares with to find
+// a move.
+Board named_position;
+Board move_base;
+// The last move's sentence, UTF-8; empty before the first move.
+char move_sentence[MOVE_TEXT_CAPACITY] = "";
+// COM is started for the window's thread when a client first asks for an object, not before:
+// under Wine that costs a tenth of a second or more, which a player without a screen reader
+// would wait for at every start.
+bool com_started = false;
+bool com_initialized = false;
+IAccPropServices* annotations = nullptr;
+
+// Table indices count row by row from 0; the board's columns and rows from FIRST_LINE.
+int table_index(int column, int row) {
+    return (row - FIRST_LINE) * BOARD_SIDE + (column - FIRST_LINE);
+}
+int column_of(int index) {
+    return index % BOARD_SIDE + FIRST_LINE;
+}
+int row_of(int index) {
+    return index / BOARD_SIDE + FIRST_LINE;
+}
+// Child id 0 (CHILDID_SELF) is the table itself.
+LONG child_of(int index) {
+    return index + 1;
+}
+
+// A child id from a client: the table itself (square NO_SQUARE) or one of its cells.
+bool decode_child(const VARIANT& child, int* square) {
+    if (child.vt != VT_I4 || child.lVal < CHILDID_SELF || child.lVal > PLAYABLE_SQUARES) {
+        return false;
+    }
+    *square = child.lVal == CHILDID_SELF ? NO_SQUARE : child.lVal - 1;
+    return true;
+}
+
+bool is_self(const VARIANT& child) {
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+void set_number(VARIANT* variant, LONG value) {
+    VariantInit(variant);
+    variant->vt = VT_I4;
+    variant->lVal = value;
+}
+
+HRESULT to_bstr(const char* text, BSTR* out) {
+    wchar_t wide[WIDE_TEXT_CAPACITY];
+    if (MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, WIDE_TEXT_CAPACITY) == 0) {
+        return E_FAIL;
+    }
+    *out = SysAllocString(wide);
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+// The client area in screen coordinates: where the board is.
+void client_area_location(HWND window, LONG* left, LONG* top, LONG* width, LONG* height) {
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    RECT client;
+    GetClientRect(window, &client);
+    *left = origin.x;
+    *top = origin.y;
+    *width = client.right;
+    *height = client.bottom;
+}
+
+LONG visibility_state(HWND window) {
+    return IsWindowVisible(window) ? 0 : STATE_SYSTEM_INVISIBLE;
+}
+
+// The cell beside square in a direction of accNavigate, or NO_SQUARE past the board's edge.
+int neighbour(int square, LONG direction) {
+    int column = column_of(square);
+    int row = row_of(square);
+    switch (direction) {
+        case NAVDIR_NEXT:
+            return square + 1 < PLAYABLE_SQUARES ? square + 1 : NO_SQUARE;
+        case NAVDIR_PREVIOUS:
+            return square > 0 ? square - 1 : NO_SQUARE;
+        case NAVDIR_UP:
+            --row;
+            break;
+        case NAVDIR_DOWN:
+            ++row;
+            break;
+        case NAVDIR_LEFT:
+            --column;
+            break;
+        case NAVDIR_RIGHT:
+            ++column;
+            break;
+        default:
+            return NO_SQUARE;
+    }
+    if (column < FIRST_LINE || column > LAST_LINE || row < FIRST_LINE || row > LAST_LINE) {
+        return NO_SQUARE;
+    }
+    return table_index(column, row);
+}
+
+// What the table and the live region share: COM's interfaces, IDispatch without type
+// information (clients call IAccessible through its vtable), the members neither offers, and the
+// window they speak for. Once that is gone every call answers CO_E_OBJNOTCONNECTED, as the objects
+// of the system's own controls do. The one table and the one live region are static: a client may
+// hold them as long as it likes, so their memory is never given back.
+class AccessibleObject : public IAccessible {
+public:
+    void connect(HWND window) { window_ = window; }
+    void disconnect() { window_ = nullptr; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
+            IsEqualIID(iid, IID_IAccessible)) {
+            *object = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+    ULONG STDMETHODCALLTYPE Release() override { return InterlockedDecrement(&references_); }
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+        if (count == nullptr) {
+            return E_POINTER;
+        }
+        *count = 0;
+        return connected();
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+        if (info != nullptr) {
+            *info = nullptr;
+        }
+        return unsupported(E_NOTIMPL);
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+        return unsupported(E_NOTIMPL);
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
+        return unsupported(E_NOTIMPL);
+    }
+
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT, BSTR* value) override { return no_text(value); }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT, BSTR* description) override {
+        return no_text(description);
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override { return no_text(help); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
+        if (topic != nullptr) {
+            *topic = 0;
+        }
+        return no_text(file);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT, BSTR* shortcut) override {
+        return no_text(shortcut);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT, BSTR* action) override {
+        return no_text(action);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return unsupported(); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return unsupported(); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return unsupported(); }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return unsupported(); }
+
+protected:
+    HWND window() const { return window_; }
+    // S_OK while the window is there, CO_E_OBJNOTCONNECTED after.
+    HRESULT connected() const { return window_ != nullptr ? S_OK : CO_E_OBJNOTCONNECTED; }
+    HRESULT unsupported(HRESULT answer = DISP_E_MEMBERNOTFOUND) const {
+        return window_ != nullptr ? answer : CO_E_OBJNOTCONNECTED;
+    }
+
+private:
+    HRESULT no_text(BSTR* text) const {
+        if (text == nullptr) {
+            return E_POINTER;
+        }
+        *text = nullptr;
+        return unsupported();
+    }
+
+    HWND window_ = nullptr;
+    LONG references_ = 0;
+};
+
+// The board: the window's client object, a table whose children are its 64 cells.
+class BoardTable final : public AccessibleObject {
+public:
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        if (parent == nullptr) {
+            return E_POINTER;
+        }
+        *parent = nullptr;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        return AccessibleObjectFromWindow(window(), OBJID_WINDOW, IID_IDispatch,
+                                          reinterpret_cast<void**>(parent));
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+        if (count == nullptr) {
+            return E_POINTER;
+        }
+        *count = PLAYABLE_SQUARES;
+        return connected();
+    }
+    // The cells are simple elements: no object of their own.
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        int square = NO_SQUARE;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        return decode_child(child, &square) && square != NO_SQUARE ? S_FALSE : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (name == nullptr) {
+            return E_POINTER;
+        }
+        *name = nullptr;
+        int square = NO_SQUARE;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (!decode_child(child, &square)) {
+            return E_INVALIDARG;
+        }
+        if (square == NO_SQUARE) {
+            return to_bstr(BOARD_NAME, name);
+        }
+        char text[SQUARE_TEXT_CAPACITY];
+        describe_square(board, column_of(square), row_of(square), text);
+        return to_bstr(text, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        if (role == nullptr) {
+            return E_POINTER;
+        }
+        VariantInit(role);
+        int square = NO_SQUARE;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (!decode_child(child, &square)) {
+            return E_INVALIDARG;
+        }
+        set_number(role, square == NO_SQUARE ? ROLE_SYSTEM_TABLE : ROLE_SYSTEM_CELL);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        if (state == nullptr) {
+            return E_POINTER;
+        }
+        VariantInit(state);
+        int square = NO_SQUARE;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (!decode_child(child, &square)) {
+            return E_INVALIDARG;
+        }
+        LONG states = STATE_SYSTEM_FOCUSABLE | visibility_state(window());
+        if (square == NO_SQUARE) {
+            states |= focused_square != NO_SQUARE ? STATE_SYSTEM_FOCUSED : 0;
+        } else {
+            states |= STATE_SYSTEM_SELECTABLE;
+            states |= square == focused_square ? STATE_SYSTEM_FOCUSED | STATE_SYSTEM_SELECTED : 0;
+        }
+        set_number(state, states);
+        return S_OK;
+    }
+    // Empty (S_FALSE) while the window does not have the keyboard focus.
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
+        if (child == nullptr) {
+            return E_POINTER;
+        }
+        VariantInit(child);
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (focused_square == NO_SQUARE) {
+            return S_FALSE;
+        }
+        set_number(child, child_of(focused_square));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* child) override {
+        return get_accFocus(child);
+    }
+    // The table covers the client area; a cell, its disc box.
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                          VARIANT child) override {
+        if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
+            return E_POINTER;
+        }
+        *left = *top = *width = *height = 0;
+        int square = NO_SQUARE;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (!decode_child(child, &square)) {
+            return E_INVALIDARG;
+        }
+        client_area_location(window(), left, top, width, height);
+        if (square != NO_SQUARE) {
+            *left += disc_box_origin(column_of(square));
+            *top += disc_box_origin(row_of(square));
+            *width = DISC_DIAMETER;
+            *height = DISC_DIAMETER;
+        }
+        return S_OK;
+    }
+    // From a cell to the cell beside it or the next in reading order; from the table to its first
+    // or last cell, or, like the system's own client object, to its siblings in the window.
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+        if (end == nullptr) {
+            return E_POINTER;
+        }
+        VariantInit(end);
+        int square = NO_SQUARE;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (!decode_child(start, &square) || direction <= NAVDIR_MIN || direction >= NAVDIR_MAX) {
+            return E_INVALIDARG;
+        }
+        int target = NO_SQUARE;
+        if (square != NO_SQUARE) {
+            target = neighbour(square, direction);
+        } else if (direction == NAVDIR_FIRSTCHILD) {
+            target = 0;
+        } else if (direction == NAVDIR_LASTCHILD) {
+            target = PLAYABLE_SQUARES - 1;
+        } else {
+            return navigate_as_client(direction, start, end);
+        }
+        if (target == NO_SQUARE) {
+            return S_FALSE;
+        }
+        set_number(end, child_of(target));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
+        if (child == nullptr) {
+            return E_POINTER;
+        }
+        VariantInit(child);
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        POINT point = {x, y};
+        ScreenToClient(window(), &point);
+        RECT client;
+        GetClientRect(window(), &client);
+        if (!PtInRect(&client, point)) {
+            return S_FALSE;
+        }
+        int column = 0;
+        int row = 0;
+        const bool on_square = square_at_point(static_cast<unsigned>(point.x),
+                                               static_cast<unsigned>(point.y), &column, &row);
+        set_number(child, on_square ? child_of(table_index(column, row)) : CHILDID_SELF);
+        return S_OK;
+    }
+
+private:
+    HRESULT navigate_as_client(LONG direction, VARIANT start, VARIANT* end) {
+        IAccessible* standard = nullptr;
+        HRESULT result = CreateStdAccessibleObject(window(), OBJID_CLIENT, IID_IAccessible,
+                                                   reinterpret_cast<void**>(&standard));
+        if (FAILED(result)) {
+            return result;
+        }
+        result = standard->accNavigate(direction, start, end);
+        standard->Release();
+        return result;
+    }
+};
+
+BoardTable board_table;
+
+// The live region: read-only text, the last move's sentence, over the board it tells of.
+class MoveAnnouncement final : public AccessibleObject {
+public:
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+        if (parent == nullptr) {
+            return E_POINTER;
+        }
+        *parent = nullptr;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        return board_table.QueryInterface(IID_IDispatch, reinterpret_cast<void**>(parent));
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+        if (count == nullptr) {
+            return E_POINTER;
+        }
+        *count = 0;
+        return connected();
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** object) override {
+        if (object == nullptr) {
+            return E_POINTER;
+        }
+        *object = nullptr;
+        return unsupported(E_INVALIDARG);
+    }
+    // Nothing (S_FALSE) before the first move.
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+        if (name == nullptr) {
+            return E_POINTER;
+        }
+        *name = nullptr;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (!is_self(child)) {
+            return E_INVALIDARG;
+        }
+        return move_sentence[0] == '\0' ? S_FALSE : to_bstr(move_sentence, name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+        return self_number(child, ROLE_SYSTEM_STATICTEXT, role);
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+        const LONG states = window() != nullptr ? visibility_state(window()) : 0;
+        return self_number(child, STATE_SYSTEM_READONLY | states, state);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return nothing(child); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* child) override { return nothing(child); }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
+                                          VARIANT child) override {
+        if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
+            return E_POINTER;
+        }
+        *left = *top = *width = *height = 0;
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (!is_self(child)) {
+            return E_INVALIDARG;
+        }
+        client_area_location(window(), left, top, width, height);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT, VARIANT* end) override {
+        return nothing(end);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG, LONG, VARIANT* child) override {
+        return nothing(child);
+    }
+
+private:
+    HRESULT self_number(const VARIANT& child, LONG value, VARIANT* out) const {
+        if (out == nullptr) {
+            return E_POINTER;
+        }
+        VariantInit(out);
+        if (window() == nullptr) {
+            return CO_E_OBJNOTCONNECTED;
+        }
+        if (!is_self(child)) {
+            return E_INVALIDARG;
+        }
+        set_number(out, value);
+        return S_OK;
+    }
+    // VT_EMPTY and S_FALSE: there is no such object.
+    HRESULT nothing(VARIANT* out) const {
+        if (out == nullptr) {
+            return E_POINTER;
+        }
+        VariantInit(out);
+        return window() != nullptr ? S_FALSE : CO_E_OBJNOTCONNECTED;
+    }
+};
+
+MoveAnnouncement move_announcement;
+
+// The polite live setting on the live region, for clients that read it through UI Automation.
+// Where the annotation service is missing the region still raises its event.
+void set_live_setting(HWND window) {
+    if (!com_initialized ||
+        FAILED(CoCreateInstance(ANNOTATION_SERVICE_CLASS, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IAccPropServices, reinterpret_cast<void**>(&annotations)))) {
+        annotations = nullptr;
+        return;
+    }
+    VARIANT polite;
+    set_number(&polite, LIVE_SETTING_POLITE);
+    annotations->SetHwndProp(window, static_cast<DWORD>(ANNOUNCEMENT_OBJECT_ID), CHILDID_SELF,
+                             LIVE_SETTING_PROPERTY, polite);
+}
+
+// Remote clients lose their proxies' stubs; a client in this process may go on calling, and
+// every call is refused.
+void disconnect(AccessibleObject* object) {
+    object->disconnect();
+    if (com_started) {
+        CoDisconnectObject(object, 0);
+    }
+}
+
+void start_com(HWND window) {
+    com_started = true;
+    com_initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    set_live_setting(window);
+}
+
+}  // namespace
+
+void create_board_accessible(HWND window) {
+    board_window = window;
+    copy_board_cells(board, named_position);
+    copy_board_cells(board, move_base);
+    board_table.connect(window);
+    move_announcement.connect(window);
+}
+
+bool answer_board_accessible_request(WPARAM wparam, LPARAM lparam, LRESULT* result) {
+    // The object id is a DWORD: on 64-bit Windows the upper half of lParam may hold anything.
+    const LONG object_id = static_cast<LONG>(static_cast<DWORD>(lparam));
+    AccessibleObject* object = nullptr;
+    if (object_id == OBJID_CLIENT) {
+        object = &board_table;
+    } else if (object_id == ANNOUNCEMENT_OBJECT_ID) {
+        object = &move_announcement;
+    }
+    if (object == nullptr || board_window == nullptr) {
+        return false;
+    }
+    if (!com_started) {
+        start_com(board_window);
+    }
+    *result = LresultFromObject(IID_IAccessible, wparam, object);
+    return true;
+}
+
+void update_board_accessible() {
+    if (board_window == nullptr) {
+        return;
+    }
+    for (int index = 0; index < PLAYABLE_SQUARES; ++index) {
+        char before[SQUARE_TEXT_CAPACITY];
+        char now[SQUARE_TEXT_CAPACITY];
+        describe_square(named_position, column_of(index), row_of(index), before);
+        describe_square(board, column_of(index), row_of(index), now);
+        if (std::strcmp(before, now) != 0) {
+            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, board_window, OBJID_CLIENT, child_of(index));
+        }
+    }
+    copy_board_cells(board, named_position);
+    PlacedDisc placed = {};
+    if (find_placed_disc(move_base, board, &placed)) {
+        describe_move(placed.colour, placed.column, placed.row, move_sentence);
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, board_window, ANNOUNCEMENT_OBJECT_ID,
+                       CHILDID_SELF);
+    }
+    copy_board_cells(board, move_base);
+}
+
+void restart_board_accessible() {
+    copy_board_cells(board, move_base);
+}
+
+void move_board_accessible_focus(bool board_has_focus) {
+    if (board_window == nullptr) {
+        return;
+    }
+    const int now = board_has_focus ? table_index(cursor_column, cursor_row) : NO_SQUARE;
+    if (now == focused_square) {
+        return;
+    }
+    focused_square = now;
+    if (now != NO_SQUARE) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, board_window, OBJID_CLIENT, child_of(now));
+        NotifyWinEvent(EVENT_OBJECT_SELECTION, board_window, OBJID_CLIENT, child_of(now));
+    }
+}
+
+void release_board_accessible() {
+    if (annotations != nullptr) {
+        annotations->ClearHwndProps(board_window, static_cast<DWORD>(ANNOUNCEMENT_OBJECT_ID),
+                                    CHILDID_SELF, &LIVE_SETTING_PROPERTY, 1);
+        annotations->Release();
+        annotations = nullptr;
+    }
+    disconnect(&board_table);
+    disconnect(&move_announcement);
+    if (com_initialized) {
+        CoUninitialize();
+    }
+    com_started = false;
+    com_initialized = false;
+    board_window = nullptr;
+    focused_square = NO_SQUARE;
+}
