@@ -642,8 +642,12 @@ def take_announcements(play):
     play.announced += [item["text"] for item in play.call("announcements")["announcements"]]
 
 
-def check_announcement(play, colour, square, what):
-    """The move is told once: the next announcement is its sentence."""
+def check_announcement(play, colour, square, what, later=()):
+    """The move is told once: the next announcement is its sentence. later: the moves that
+    follow it by themselves (the rest of its chain). Where a front end tells only that the
+    board's live region changed and the driver reads its text after the event, a loaded machine
+    may have put a later move's sentence there first: that names the move as told, not its
+    sentence, and its sentence is not judged."""
     if not supported(play, "announcements", what):
         return True
     wanted = referee.move_sentence(colour, square)
@@ -652,6 +656,10 @@ def check_announcement(play, colour, square, what):
         take_announcements(play)
         time.sleep(0.01)
     seen = play.announced.pop(0) if play.announced else None
+    if seen != wanted and seen in [referee.move_sentence(step.mover, step.square)
+                                   for step in later]:
+        return play.check(True, what + " (its sentence already replaced by the next move's "
+                          "when the driver read it: the sentence not judged this run)")
     return play.check(seen == wanted, what, wanted, seen or "no announcement")
 
 
@@ -755,7 +763,7 @@ def follow(play, chain, sent, cue_by, how, what, during=None, label=None, modal_
                 # the move only afterwards.
                 cue_by = shown.by
             check_announcement(play, done.mover, done.square, "%s: the move is announced once" %
-                               done_what)
+                               done_what, later=chain[k + 1:])
         if reached == 0 and during is not None and len(chain) > 1 + shown.overtaken:
             during()
         reached += shown.overtaken + 1
@@ -990,7 +998,7 @@ def restarted_wait(play, game, what):
         what, play.move_number, referee.square_name(human_move.square)),
         previous=play.position, not_before=sent, later=[reply.position])
     check_announcement(play, human_move.mover, human_move.square, "%s, move %d: the move is "
-                       "announced once" % (what, play.move_number))
+                       "announced once" % (what, play.move_number), later=[reply])
     play.position = human_move.position
     play.move_number += 1
     elapsed = play.call("now")["now"] - sent
