@@ -1,0 +1,15 @@
+// The About box "情報": a dialog element of the page that only its OK button closes.
+#include "web/web_program.h"
+
+namespace {
+
+constexpr char ABOUT_BOX_ID[] = "about";
+constexpr char ABOUT_TEXT_ID[] = "about-text";
+constexpr char ABOUT_TEXT[] = "ソラクス　Version 1.0";
+
+}  // namespace
+
+void run_about_box() {
+    page_set_text(ABOUT_TEXT_ID, ABOUT_TEXT);
+    page_run_dialog(ABOUT_BOX_ID);
+}

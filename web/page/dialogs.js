@@ -1,0 +1,96 @@
+// The page's modal dialogs: <dialog> elements opened with showModal(), so that only the top
+// one takes input and the rest of the page is inert, as under a modal window. Each run answers
+// ACCEPTED when the dialog's first button (OK, はい) closed it and DECLINED otherwise.
+// A dialog marked data-close-only-by-buttons ignores Escape; any other closes on Escape as on
+// its second button.
+
+const ACCEPTED = 1;
+const DECLINED = 0;
+const ACCEPT_VALUE = 'accept';
+
+let nextDialogNumber = 1;
+
+// Escape asks a dialog to close twice over: as the key's default action and as the cancel
+// event. Both are refused for a dialog that only its buttons close (a browser may let a
+// second Escape through when only the cancel event is refused).
+function closeOnlyByButtons(dialog) {
+  dialog.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape') event.preventDefault();
+  });
+  dialog.addEventListener('cancel', (event) => event.preventDefault());
+}
+
+// Enter on a check box or radio button presses the default button, as in a desktop dialog;
+// on a button it presses that button.
+function pressDefaultOnEnter(dialog) {
+  dialog.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' || event.target.tagName === 'BUTTON') return;
+    event.preventDefault();
+    const form = dialog.querySelector('form');
+    form.requestSubmit(form.querySelector('button.default'));
+  });
+}
+
+function prepare(dialog) {
+  if (dialog.dataset.prepared) return;
+  dialog.dataset.prepared = 'yes';
+  if (dialog.hasAttribute('data-close-only-by-buttons')) closeOnlyByButtons(dialog);
+  pressDefaultOnEnter(dialog);
+}
+
+function run(dialog) {
+  prepare(dialog);
+  // Every opening starts from the form's defaults, its checked attributes.
+  dialog.querySelector('form').reset();
+  dialog.returnValue = '';
+  return new Promise((resolve) => {
+    dialog.addEventListener(
+        'close', () => resolve(dialog.returnValue === ACCEPT_VALUE ? ACCEPTED : DECLINED),
+        {once: true});
+    dialog.showModal();
+  });
+}
+
+export function runDialog(id) {
+  return run(document.getElementById(id));
+}
+
+// A new box from a template, titled and labelled by its caption, described by its text, and
+// removed once closed.
+async function runFromTemplate(templateId, title, text) {
+  const template = document.getElementById(templateId);
+  const dialog = template.content.firstElementChild.cloneNode(true);
+  const number = nextDialogNumber++;
+  const caption = dialog.querySelector('.caption');
+  const body = dialog.querySelector('.text');
+  caption.id = `dialog-${number}-title`;
+  body.id = `dialog-${number}-text`;
+  caption.textContent = title;
+  body.textContent = text;
+  dialog.setAttribute('aria-labelledby', caption.id);
+  dialog.setAttribute('aria-describedby', body.id);
+  document.body.append(dialog);
+  const answer = await run(dialog);
+  dialog.remove();
+  return answer;
+}
+
+export function runMessage(title, text) {
+  return runFromTemplate('message-template', title, text);
+}
+
+export function runQuestion(title, text) {
+  return runFromTemplate('question-template', title, text);
+}
+
+export function isChecked(id) {
+  return document.getElementById(id).checked;
+}
+
+export function setText(id, text) {
+  document.getElementById(id).textContent = text;
+}
+
+export function anyDialogOpen() {
+  return document.querySelector('dialog[open]') !== null;
+}

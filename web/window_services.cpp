@@ -1,0 +1,42 @@
+// The window services match control uses, in the browser: game messages as modal dialogs of
+// the page, the computer's timer as the page's interval timer, redrawing and the settings
+// dialog.
+#include "match/window_services.h"
+
+#include "match/computer_turn.h"
+#include "match/turn_controller.h"
+#include "web/web_program.h"
+
+namespace {
+
+constexpr char MESSAGE_TITLE[] = "確認";
+
+}  // namespace
+
+void show_game_message(const char* text) {
+    page_run_message(MESSAGE_TITLE, text);
+}
+
+// The page's timer restarts when started again, so the next tick comes a full delay after the
+// latest start.
+void start_computer_timer() {
+    page_start_timer(COMPUTER_DELAY_MS);
+}
+
+void stop_computer_timer() {
+    page_stop_timer();
+}
+
+void on_computer_timer() {
+    handle_computer_tick();
+}
+
+void redraw_board() {
+    draw_discs();
+    paint_board_view();
+    update_board_accessible();
+}
+
+void run_settings_dialog() {
+    run_settings();
+}
