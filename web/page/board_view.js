@@ -32,15 +32,35 @@ function resizeCanvas(width, height) {
   program.boardResize(width, height);
 }
 
-// The canvas's size in device pixels, exactly where the browser reports it.
+// The canvas's size in device pixels: as the browser reports it where it does (that size
+// is snapped to the screen's pixels), its CSS size times the device pixel ratio otherwise. A
+// report that disagrees with the ratio (as under some browsers' emulated ratios) is not used.
 function onCanvasResize([entry]) {
-  if (entry.devicePixelContentBoxSize) {
-    const [size] = entry.devicePixelContentBoxSize;
-    resizeCanvas(size.inlineSize, size.blockSize);
-  } else {
-    const [size] = entry.contentBoxSize;
-    resizeCanvas(Math.round(size.inlineSize * devicePixelRatio),
-                 Math.round(size.blockSize * devicePixelRatio));
+  const [css] = entry.contentBoxSize;
+  let width = Math.round(css.inlineSize * devicePixelRatio);
+  let height = Math.round(css.blockSize * devicePixelRatio);
+  const [device] = entry.devicePixelContentBoxSize || [];
+  if (device && Math.abs(device.inlineSize - width) <= 1 &&
+      Math.abs(device.blockSize - height) <= 1) {
+    ({inlineSize: width, blockSize: height} = device);
+  }
+  resizeCanvas(width, height);
+}
+
+// A new device pixel ratio (a zoom, a move to another screen) is a new canvas size.
+function followPixelRatio(observer) {
+  matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+    observer.unobserve(canvas);
+    observeCanvas(observer);
+    followPixelRatio(observer);
+  }, {once: true});
+}
+
+function observeCanvas(observer) {
+  try {
+    observer.observe(canvas, {box: 'device-pixel-content-box'});
+  } catch {
+    observer.observe(canvas);
   }
 }
 
@@ -88,11 +108,8 @@ export function connectBoardView(entries) {
   grid.addEventListener('focusout', onFocusChange);
   new ResizeObserver(layOut).observe(clientArea);
   const observer = new ResizeObserver(onCanvasResize);
-  try {
-    observer.observe(canvas, {box: 'device-pixel-content-box'});
-  } catch {
-    observer.observe(canvas);
-  }
+  observeCanvas(observer);
+  followPixelRatio(observer);
 }
 
 export function showPicture(pixels, width, height) {
