@@ -23,7 +23,6 @@
 namespace {
 
 const std::vector<std::string> DEFAULT_BUTTONS = {"first", "colour-black", "vs-cpu"};
-constexpr long LONGER_THAN_ANY_GAME_MS = 10L * 60 * 1000;
 constexpr int MOVES_AT_MOST = PLAYABLE_SQUARES - 4;
 
 struct CanvasSize {
