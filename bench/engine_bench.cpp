@@ -8,7 +8,7 @@
 #include "bench/game_records.h"
 #include "cpu/computer_player.h"
 #include "rules/board.h"
-#include "tools/perft.h"
+#include "rules/perft.h"
 
 static CorpusPosition corpus[MAX_CORPUS_POSITIONS];
 static int corpus_size = 0;

@@ -192,21 +192,8 @@ void apply_line_terms(const Board b, int c, int start, int near_colour, int sign
     }
 }
 
-}  // namespace
-
-int8_t add_to_score(int8_t score, int delta) {
-    // Reduce into 0..255, then read the byte back as two's complement.
-    int byte = ((score + delta) % BYTE_RANGE + BYTE_RANGE) % BYTE_RANGE;
-    return static_cast<int8_t>(byte >= SIGNED_BYTE_LIMIT ? byte - BYTE_RANGE : byte);
-}
-
-void score_own_move(int column, int row, int colour) {
-    const int c = square_index(column, row);
-    apply_positional_step(column, row, colour);
-    // The lines of the opponent's discs that the move reaches, on board.
-    apply_line_terms(board, c, c, opponent_of(colour), OWN_MOVE_SIGN);
-}
-
+// The second phase of score_candidate: plays the move on trial_board and judges the
+// opponent's replies there, in the running score in the candidate's cell of board.
 void score_opponent_replies(int column, int row, int colour) {
     int c = square_index(column, row);
     int opp = opponent_of(colour);
@@ -235,6 +222,21 @@ void score_opponent_replies(int column, int row, int colour) {
     if (!reply_seen) {
         board[c] = NO_REPLY_SCORE;
     }
+}
+
+}  // namespace
+
+int8_t add_to_score(int8_t score, int delta) {
+    // Reduce into 0..255, then read the byte back as two's complement.
+    int byte = ((score + delta) % BYTE_RANGE + BYTE_RANGE) % BYTE_RANGE;
+    return static_cast<int8_t>(byte >= SIGNED_BYTE_LIMIT ? byte - BYTE_RANGE : byte);
+}
+
+void score_own_move(int column, int row, int colour) {
+    const int c = square_index(column, row);
+    apply_positional_step(column, row, colour);
+    // The lines of the opponent's discs that the move reaches, on board.
+    apply_line_terms(board, c, c, opponent_of(colour), OWN_MOVE_SIGN);
 }
 
 void score_candidate(int column, int row, int colour) {

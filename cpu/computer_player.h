@@ -19,11 +19,10 @@ void load_trial_board();
 // Leaves the candidate's final score in its own cell of board.
 void score_candidate(int column, int row, int colour);
 
-// The two phases of score_candidate, for analysis and tests. The first values the move
-// itself on board; the second plays it on trial_board and judges the opponent's replies.
-// Both work on the running score in the candidate's cell of board.
+// The first phase of score_candidate, for analysis and tests: values the move itself on
+// board, in the running score in the candidate's cell of board. (The second plays it on
+// trial_board and judges the opponent's replies.)
 void score_own_move(int column, int row, int colour);
-void score_opponent_replies(int column, int row, int colour);
 
 // Adds delta to a score with 8-bit two's-complement wrap-around: 126 + 3 gives -127.
 int8_t add_to_score(int8_t score, int delta);

@@ -8,6 +8,7 @@
 #include "match/board_cursor.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
+#include "view/board_geometry.h"
 #include "view/board_picture.h"
 
 GtkWidget* board_view = nullptr;
@@ -35,9 +36,9 @@ void fill_ground(cairo_t* cr, uint32_t colour) {
     cairo_paint(cr);
 }
 
-// A grid line as GDI draws a 3-pixel pen with round caps: the body spans the end points,
-// and each cap adds one pixel beyond them on the centre line. The grid's lines are all
-// horizontal or vertical.
+// A grid line: a GRID_LINE_WIDTH body from one end point to the other, and one more pixel on
+// the centre line beyond each end, the point of a round cap at this width. The grid's lines
+// are all horizontal or vertical.
 void draw_line(cairo_t* cr, const Shape& line) {
     set_colour(cr, line.fill);
     if (line.top == line.bottom) {
@@ -61,8 +62,9 @@ void fill_circle(cairo_t* cr, double centre_x, double centre_y, double radius, u
     cairo_fill(cr);
 }
 
-// Without antialiasing, a circle filled to the edge of its box covers exactly the pixels of
-// GDI's Ellipse with a 1-pixel pen; the pen's ring is its outermost pixels.
+// A disc: without antialiasing, a circle filled to the edge of its box in the outline's
+// colour, and one a pixel smaller in the fill's, so the outline is the outermost ring of
+// pixels, one pixel wide.
 void draw_disc(cairo_t* cr, const Shape& disc) {
     const double radius = (disc.right - disc.left) / 2.0;
     const double centre_x = disc.left + radius;
@@ -87,8 +89,6 @@ void paint_shapes(const Shape* shapes, int count) {
             case SHAPE_DISC:
                 draw_disc(cr, shapes[i]);
                 break;
-            default:
-                break;
         }
     }
     cairo_destroy(cr);
@@ -96,7 +96,7 @@ void paint_shapes(const Shape* shapes, int count) {
 
 // The cursor's 1-pixel ring lies between the disc box and the grid: four thin rectangles.
 void draw_cursor(cairo_t* cr) {
-    const CursorBox box = cursor_box();
+    const CursorBox box = cursor_box(cursor_column, cursor_row);
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
     set_colour(cr, CURSOR_COLOUR);
@@ -107,33 +107,34 @@ void draw_cursor(cairo_t* cr) {
     cairo_fill(cr);
 }
 
-struct CursorKeyBinding {
+// The keys that act on the board, as the keyboard sends them.
+struct BoardKey {
     guint keyval;
-    int key;
+    CursorKey cursor_key;
 };
-
 // clang-format off
-const CursorKeyBinding CURSOR_KEYS[] = {
-    {GDK_KEY_Left,     CURSOR_LEFT},
-    {GDK_KEY_KP_Left,  CURSOR_LEFT},
-    {GDK_KEY_Right,    CURSOR_RIGHT},
-    {GDK_KEY_KP_Right, CURSOR_RIGHT},
-    {GDK_KEY_Up,       CURSOR_UP},
-    {GDK_KEY_KP_Up,    CURSOR_UP},
-    {GDK_KEY_Down,     CURSOR_DOWN},
-    {GDK_KEY_KP_Down,  CURSOR_DOWN},
-    {GDK_KEY_space,    CURSOR_PLAY},
-    {GDK_KEY_KP_Space, CURSOR_PLAY},
-    {GDK_KEY_Return,   CURSOR_PLAY},
-    {GDK_KEY_KP_Enter, CURSOR_PLAY},
+const BoardKey BOARD_KEYS[] = {
+    // keyval            cursor key
+    {GDK_KEY_Left,      CURSOR_LEFT},
+    {GDK_KEY_KP_Left,   CURSOR_LEFT},
+    {GDK_KEY_Right,     CURSOR_RIGHT},
+    {GDK_KEY_KP_Right,  CURSOR_RIGHT},
+    {GDK_KEY_Up,        CURSOR_UP},
+    {GDK_KEY_KP_Up,     CURSOR_UP},
+    {GDK_KEY_Down,      CURSOR_DOWN},
+    {GDK_KEY_KP_Down,   CURSOR_DOWN},
+    {GDK_KEY_space,     CURSOR_PLAY},
+    {GDK_KEY_KP_Space,  CURSOR_PLAY},
+    {GDK_KEY_Return,    CURSOR_PLAY},
+    {GDK_KEY_KP_Enter,  CURSOR_PLAY},
     {GDK_KEY_ISO_Enter, CURSOR_PLAY},
 };
 // clang-format on
 
-bool find_cursor_key(guint keyval, int* key) {
-    for (const CursorKeyBinding& binding : CURSOR_KEYS) {
-        if (binding.keyval == keyval) {
-            *key = binding.key;
+bool find_board_key(guint keyval, CursorKey* cursor_key) {
+    for (const BoardKey& key : BOARD_KEYS) {
+        if (key.keyval == keyval) {
+            *cursor_key = key.cursor_key;
             return true;
         }
     }
@@ -180,8 +181,8 @@ gboolean on_button_press(GtkWidget* widget, GdkEventButton* event) {
 }
 
 gboolean on_key_press(GtkWidget* widget, GdkEventKey* event) {
-    int key = 0;
-    if (!find_cursor_key(event->keyval, &key)) {
+    CursorKey key = CURSOR_PLAY;
+    if (!find_board_key(event->keyval, &key)) {
         return GTK_WIDGET_CLASS(board_view_parent_class)->key_press_event(widget, event);
     }
     if (handle_cursor_key(key)) {

@@ -7,17 +7,11 @@
 // Where the program's GResource keeps its .ui files and icons.
 #define RESOURCE_PATH "/io/github/sorakusu/Sorakusu/"
 
-// The board area the main window opens with: the Windows program's client area under Wine.
-constexpr int BOARD_AREA_WIDTH = 532;
-constexpr int BOARD_AREA_HEIGHT = 524;
-
 extern GtkWindow* main_window;
 extern GtkWidget* board_view;
 
 // main_window.cpp
 void create_main_window();
-// The exit question; yes closes the main window and ends the main loop.
-void confirm_exit();
 
 // board_view.cpp: the board widget and its back buffer, which holds the picture at scale 1.
 GType board_view_get_type();
@@ -25,11 +19,8 @@ void create_back_buffer();
 void draw_discs();
 void release_back_buffer();
 
-// settings_dialog.cpp
-void run_settings(GtkWindow* parent);
-
-// about_box.cpp
-void run_about_box(GtkWindow* parent);
+// about_box.cpp: runs the About box modally over the main window.
+void run_about_box();
 
 // ui_builder.cpp: what the windows and dialogs have in common.
 // Builds the objects of the .ui resource; every widget's accessible id is its id there.

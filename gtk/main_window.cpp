@@ -1,30 +1,42 @@
 // The main window: built from main_window.ui, one small handler per signal handing on to
-// match control or to the dialogs; the exit question is here as well.
+// match control or to the dialogs.
 #include "gtk/gtk_program.h"
+#include "match/exit_question.h"
 #include "match/new_game.h"
-#include "match/window_services.h"
+#include "view/board_geometry.h"
 
 GtkWindow* main_window = nullptr;
 
 namespace {
-
-constexpr char EXIT_QUESTION_TITLE[] = "終了確認";
-constexpr char EXIT_QUESTION_TEXT[] = "終了しますか？";
-constexpr char YES_LABEL[] = "はい";
-constexpr char NO_LABEL[] = "いいえ";
 
 gboolean start_new_game(gpointer) {
     handle_new_game();
     return G_SOURCE_REMOVE;
 }
 
+// Releases the back buffer and destroys the window, and ends the main loop.
+void close_main_window() {
+    gtk_widget_destroy(GTK_WIDGET(main_window));
+    main_window = nullptr;
+    board_view = nullptr;
+    release_back_buffer();
+    gtk_main_quit();
+}
+
+// Only a confirmed exit closes the window; the close request itself never does.
+void on_close() {
+    if (confirm_exit()) {
+        close_main_window();
+    }
+}
+
 gboolean ask_to_exit(gpointer) {
-    confirm_exit();
+    on_close();
     return G_SOURCE_REMOVE;
 }
 
 gboolean show_about_box(gpointer) {
-    run_about_box(main_window);
+    run_about_box();
     return G_SOURCE_REMOVE;
 }
 
@@ -43,9 +55,8 @@ void on_help_about(GtkMenuItem*, gpointer) {
     g_idle_add(show_about_box, nullptr);
 }
 
-// Only a confirmed exit closes the window; the close request itself never does.
 gboolean on_main_window_delete(GtkWidget*, GdkEvent*, gpointer) {
-    confirm_exit();
+    on_close();
     return TRUE;
 }
 
@@ -89,38 +100,9 @@ void create_main_window() {
     GtkWidget* menu_bar = GTK_WIDGET(gtk_builder_get_object(builder, "menu-bar"));
     g_object_unref(builder);
 
-    // The picture exists before the window is first shown, as on Windows.
+    // The picture exists before the window is first shown: its first frame shows the board.
     create_back_buffer();
     draw_discs();
     gtk_window_set_default_size(main_window, BOARD_AREA_WIDTH, window_height_for_board(menu_bar));
     gtk_widget_show(GTK_WIDGET(main_window));
-}
-
-void confirm_exit() {
-    GtkWidget* question = gtk_message_dialog_new(
-        main_window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-        GTK_MESSAGE_OTHER, GTK_BUTTONS_NONE, "%s", EXIT_QUESTION_TEXT);
-    gtk_window_set_title(GTK_WINDOW(question), EXIT_QUESTION_TITLE);
-    GtkWidget* yes = gtk_dialog_add_button(GTK_DIALOG(question), YES_LABEL, GTK_RESPONSE_YES);
-    GtkWidget* no = gtk_dialog_add_button(GTK_DIALOG(question), NO_LABEL, GTK_RESPONSE_NO);
-    gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_YES);
-    // As the Windows question, which has no Cancel button: Escape and the close box do
-    // nothing, only はい and いいえ answer.
-    close_only_by_buttons(question);
-    set_accessible_id(question, "exit-question");
-    set_accessible_id(yes, "exit-yes");
-    set_accessible_id(no, "exit-no");
-
-    const int answer = gtk_dialog_run(GTK_DIALOG(question));
-    gtk_widget_destroy(question);
-    if (answer != GTK_RESPONSE_YES) {
-        return;
-    }
-    // The computer's timer ends with the window, as a window timer does on Windows.
-    stop_computer_timer();
-    gtk_widget_destroy(GTK_WIDGET(main_window));
-    main_window = nullptr;
-    board_view = nullptr;
-    release_back_buffer();
-    gtk_main_quit();
 }

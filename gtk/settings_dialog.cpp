@@ -3,6 +3,7 @@
 // Escape and the close box leave the game as it was.
 #include "gtk/gtk_program.h"
 #include "match/new_game.h"
+#include "match/window_services.h"
 
 namespace {
 
@@ -29,11 +30,11 @@ SettingsButtons read_buttons(GtkBuilder* builder) {
 
 }  // namespace
 
-void run_settings(GtkWindow* parent) {
+void run_settings_dialog() {
     // The builder holds the groups' hidden buttons until the dialog is done with.
     GtkBuilder* builder = build_from_resource("settings_dialog.ui");
     GtkWidget* dialog = GTK_WIDGET(gtk_builder_get_object(builder, "settings"));
-    gtk_window_set_transient_for(GTK_WINDOW(dialog), parent);
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), main_window);
     // Escape and the close box answer GTK_RESPONSE_DELETE_EVENT: a cancel like ｷｬﾝｾﾙ.
     if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
         apply_settings(read_buttons(builder));

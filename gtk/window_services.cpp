@@ -1,5 +1,5 @@
-// The window services match control uses, on GTK: game messages, the computer's timer,
-// redrawing and the settings dialog.
+// The window services match control uses, on GTK: game messages and the yes/no question, the
+// computer's timer and redrawing; the settings dialog's is in settings_dialog.cpp.
 #include "match/window_services.h"
 
 #include "gtk/gtk_program.h"
@@ -8,8 +8,10 @@
 
 namespace {
 
-constexpr char MESSAGE_TITLE[] = "確認";
 constexpr char OK_LABEL[] = "OK";
+// The toolkit's stock labels follow the locale; the program's own are always Japanese.
+constexpr char YES_LABEL[] = "はい";
+constexpr char NO_LABEL[] = "いいえ";
 constexpr guint NO_SOURCE = 0;
 
 guint computer_timeout = NO_SOURCE;
@@ -23,8 +25,8 @@ gboolean run_computer_tick(gpointer) {
 
 // The timeout only queues the tick: a message opened by the tick then runs its own loop
 // outside the timeout's callback, so the timeout keeps firing while the message is open and
-// the ticks nest as timer messages do on Windows. One tick waits at a time, as a window
-// timer never has two messages queued.
+// each tick is handled inside the message opened before it. At most one tick waits: a
+// timeout that finds one waiting queues no other.
 gboolean on_computer_timeout(gpointer) {
     if (pending_tick == NO_SOURCE) {
         pending_tick = g_idle_add(run_computer_tick, nullptr);
@@ -39,19 +41,40 @@ void remove_source(guint* source) {
     }
 }
 
-}  // namespace
-
-void show_game_message(const char* text) {
-    GtkWidget* message = gtk_message_dialog_new(
+GtkWidget* new_message_box(const char* text, const char* title) {
+    GtkWidget* box = gtk_message_dialog_new(
         main_window, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
         GTK_MESSAGE_OTHER, GTK_BUTTONS_NONE, "%s", text);
-    gtk_window_set_title(GTK_WINDOW(message), MESSAGE_TITLE);
+    gtk_window_set_title(GTK_WINDOW(box), title);
+    return box;
+}
+
+}  // namespace
+
+void show_game_message(const char* text, const char* title) {
+    GtkWidget* message = new_message_box(text, title);
     GtkWidget* ok = gtk_dialog_add_button(GTK_DIALOG(message), OK_LABEL, GTK_RESPONSE_OK);
     gtk_dialog_set_default_response(GTK_DIALOG(message), GTK_RESPONSE_OK);
     set_accessible_id(message, "message");
     set_accessible_id(ok, "message-ok");
     gtk_dialog_run(GTK_DIALOG(message));
     gtk_widget_destroy(message);
+}
+
+// Only the buttons answer: Escape and the close box do nothing. The game's one question is
+// the exit question, and assistive tools find it by these ids.
+bool ask_yes_no(const char* text, const char* title) {
+    GtkWidget* question = new_message_box(text, title);
+    GtkWidget* yes = gtk_dialog_add_button(GTK_DIALOG(question), YES_LABEL, GTK_RESPONSE_YES);
+    GtkWidget* no = gtk_dialog_add_button(GTK_DIALOG(question), NO_LABEL, GTK_RESPONSE_NO);
+    gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_YES);
+    close_only_by_buttons(question);
+    set_accessible_id(question, "exit-question");
+    set_accessible_id(yes, "exit-yes");
+    set_accessible_id(no, "exit-no");
+    const int answer = gtk_dialog_run(GTK_DIALOG(question));
+    gtk_widget_destroy(question);
+    return answer == GTK_RESPONSE_YES;
 }
 
 // Starting the timer again restarts the wait and drops a tick that has not run yet, so the
@@ -70,8 +93,4 @@ void redraw_board() {
     draw_discs();
     gtk_widget_queue_draw(board_view);
     update_board_accessible();
-}
-
-void run_settings_dialog() {
-    run_settings(main_window);
 }

@@ -2,16 +2,12 @@
 
 #include "match/turn_controller.h"
 #include "rules/board.h"
-#include "view/board_geometry.h"
 
 int cursor_column = FIRST_LINE;
 int cursor_row = FIRST_LINE;
 bool cursor_shown = false;
 
 namespace {
-
-// The gap on each side between a disc box and the grid line beside it: one pixel.
-constexpr int GAP = (SQUARE_PITCH - DISC_DIAMETER - GRID_LINE_WIDTH) / 2;
 
 int clamp_line(int line) {
     if (line < FIRST_LINE) {
@@ -23,14 +19,9 @@ int clamp_line(int line) {
     return line;
 }
 
-// Where a player would click on the square: the centre of its disc box.
-unsigned click_point(int line) {
-    return static_cast<unsigned>(disc_box_origin(line) + DISC_DIAMETER / 2);
-}
-
 }  // namespace
 
-bool handle_cursor_key(int key) {
+bool handle_cursor_key(CursorKey key) {
     const int old_column = cursor_column;
     const int old_row = cursor_row;
     const bool was_shown = cursor_shown;
@@ -49,16 +40,8 @@ bool handle_cursor_key(int key) {
             cursor_row = clamp_line(cursor_row + 1);
             break;
         case CURSOR_PLAY:
-            handle_click(click_point(cursor_column), click_point(cursor_row));
-            break;
-        default:
+            handle_square(cursor_column, cursor_row);
             break;
     }
     return !was_shown || cursor_column != old_column || cursor_row != old_row;
-}
-
-CursorBox cursor_box() {
-    const int left = disc_box_origin(cursor_column) - GAP;
-    const int top = disc_box_origin(cursor_row) - GAP;
-    return {left, top, left + DISC_DIAMETER + 2 * GAP, top + DISC_DIAMETER + 2 * GAP};
 }

@@ -1,7 +1,8 @@
 // Keyboard play on the board: a cursor square that the arrow keys move over all 64 squares,
 // stopping at the board's edges, and that Space or Enter plays through exactly the path of a
-// click on it. The cursor says nothing about the legal moves; a front end shows it, in its
-// platform's manner for focus cues, only once the keyboard has been used on the board.
+// click on it (handle_square). The cursor says nothing about the legal moves; a front end
+// shows it, in its platform's manner for focus cues, only once the keyboard has been used on
+// the board.
 #pragma once
 
 // What a key does on the board; each front end maps its own key codes to these.
@@ -19,16 +20,6 @@ extern int cursor_row;
 // False until the keyboard is first used on the board; from then on the cursor is drawn.
 extern bool cursor_shown;
 
-// A key on the board: moves the cursor, or plays its square as a click on the centre of its
-// disc box would. Returns true when the cursor moved or appeared and must be drawn anew.
-bool handle_cursor_key(int key);
-
-// The cursor's outline: the 1-pixel ring between the square's disc box and the grid lines
-// around it, so it never covers a disc. right and bottom are exclusive.
-struct CursorBox {
-    int left;
-    int top;
-    int right;
-    int bottom;
-};
-CursorBox cursor_box();
+// A key on the board: moves the cursor, or plays its square exactly as a click on it would.
+// Returns true when the cursor moved or appeared and must be drawn anew.
+bool handle_cursor_key(CursorKey key);

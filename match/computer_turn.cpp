@@ -1,4 +1,4 @@
-// The computer's timed turn: each tick of TIMER_COMPUTER during the computer's turn plays its
+// The computer's timed turn: each tick of the computer's timer during its turn plays its
 // move, hands the turn back and applies the end test and the pass rule.
 #include "match/computer_turn.h"
 

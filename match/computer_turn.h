@@ -1,5 +1,5 @@
 // The computer's timed turn.
 #pragma once
 
-// A tick of TIMER_COMPUTER.
+// A tick of the computer's timer (start_computer_timer).
 void handle_computer_tick();

@@ -45,8 +45,7 @@ void handle_new_game() {
     run_settings_dialog();
     redraw_board();
     mark_legal_moves(board, turn);
-    // A click at (0, 0), handled at once as the window system would hand it over: outside the
-    // board, so it only re-marks on a human's turn and starts the computer's wait on the
-    // computer's turn.
-    handle_click(0, 0);
+    // On the computer's turn its wait starts now, so its first move comes a full delay after
+    // the dialog has closed; on a human's turn this only re-marks.
+    begin_turn();
 }

@@ -1,5 +1,5 @@
-// The turn controller: human moves from clicks, the hand-over of the turn, passes and the end
-// of a game. Every message box is modal and timer ticks are handled inside it, so the steps
+// The turn controller: human moves from clicks and keys, the hand-over of the turn, passes and
+// the end of a game. Every message box is modal and timer ticks are handled inside it, so the steps
 // are ordered to keep that harmless: the board is redrawn before any notice, and turn is
 // already NO_GAME when a result message opens.
 #include "match/turn_controller.h"
@@ -15,6 +15,7 @@ int8_t computer_colour = NOT_SET_UP;
 
 namespace {
 
+constexpr char GAME_MESSAGE_TITLE[] = "確認";
 constexpr char BLACK_PASSES_TEXT[] = "黒は置くところがないのでパスです";
 constexpr char WHITE_PASSES_TEXT[] = "白は置くところがないのでパスです";
 constexpr char WHITE_PERFECT_WIN_TEXT[] = "白のパーフェクト勝ちです。";
@@ -24,24 +25,50 @@ constexpr char COUNT_FORMAT[] = "黒  %d個   白  %d個です。";
 // Room for the count text with two numbers of up to 64.
 constexpr int COUNT_TEXT_SIZE = 64;
 
+// Every game message has the same title.
+void tell(const char* text) {
+    show_game_message(text, GAME_MESSAGE_TITLE);
+}
+
 void show_count(DiscCount count) {
     char text[COUNT_TEXT_SIZE];
     std::snprintf(text, sizeof text, COUNT_FORMAT, count.black, count.white);
-    show_game_message(text);
+    tell(text);
+}
+
+// Squares that are not legal moves are ignored without a word: the legal moves are not shown.
+bool try_human_move(int column, int row, int colour) {
+    if (board[square_index(column, row)] != MARK) {
+        return false;
+    }
+    play_move(board, column, row, colour);
+    return true;
+}
+
+// Neither side can move.
+void show_final_count() {
+    const DiscCount count = count_discs(board);
+    turn = NO_GAME;
+    show_count(count);
 }
 
 }  // namespace
 
 void handle_click(unsigned x, unsigned y) {
-    if (turn == NO_GAME || turn == computer_colour) {
-        // On the computer's turn a click only restarts its wait.
-        if (turn == computer_colour && turn != NO_GAME) {
-            start_computer_timer();
-        }
+    int column = 0;
+    int row = 0;
+    if (square_at_point(x, y, &column, &row)) {
+        handle_square(column, row);
         return;
     }
-    mark_legal_moves(board, turn);
-    if (try_human_move(x, y, turn) == 0) {
+    begin_turn();
+}
+
+void handle_square(int column, int row) {
+    if (!begin_turn()) {
+        return;
+    }
+    if (!try_human_move(column, row, turn)) {
         return;
     }
     turn = static_cast<int8_t>(opponent_of(turn));
@@ -57,17 +84,16 @@ void handle_click(unsigned x, unsigned y) {
     }
 }
 
-int try_human_move(unsigned x, unsigned y, int colour) {
-    int column = 0;
-    int row = 0;
-    if (!square_at_point(x, y, &column, &row)) {
-        return 0;
+bool begin_turn() {
+    if (turn == NO_GAME || turn == computer_colour) {
+        // On the computer's turn a click only restarts its wait.
+        if (turn == computer_colour && turn != NO_GAME) {
+            start_computer_timer();
+        }
+        return false;
     }
-    if (board[square_index(column, row)] != MARK) {
-        return 0;
-    }
-    play_move(board, column, row, colour);
-    return 1;
+    mark_legal_moves(board, turn);
+    return true;
 }
 
 bool check_game_over() {
@@ -75,12 +101,12 @@ bool check_game_over() {
     // The wipe-out comes first: a full board of one colour is a perfect win, not a count.
     if (count.black == 0) {
         turn = NO_GAME;
-        show_game_message(WHITE_PERFECT_WIN_TEXT);
+        tell(WHITE_PERFECT_WIN_TEXT);
         return true;
     }
     if (count.white == 0) {
         turn = NO_GAME;
-        show_game_message(BLACK_PERFECT_WIN_TEXT);
+        tell(BLACK_PERFECT_WIN_TEXT);
         return true;
     }
     if (count.black + count.white == PLAYABLE_SQUARES) {
@@ -96,14 +122,8 @@ void resolve_pass() {
     turn = static_cast<int8_t>(opponent_of(turn));
     mark_legal_moves(board, turn);
     if (has_marks(board)) {
-        show_game_message(passing == BLACK ? BLACK_PASSES_TEXT : WHITE_PASSES_TEXT);
+        tell(passing == BLACK ? BLACK_PASSES_TEXT : WHITE_PASSES_TEXT);
         return;
     }
     show_final_count();
-}
-
-void show_final_count() {
-    const DiscCount count = count_discs(board);
-    turn = NO_GAME;
-    show_count(count);
 }

@@ -1,5 +1,5 @@
-// Keyboard play: the cursor's moves and edges, Space/Enter taking exactly the path of a click,
-// and the cursor's outline lying in the gap between a disc and the grid.
+// Keyboard play: the cursor's moves and edges, and Space/Enter taking exactly the path of a
+// click.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +8,9 @@
 #include "match/board_cursor.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
+#include "tests/support/board_diagram.h"
+#include "tests/support/match_positions.h"
 #include "tests/support/match_support.h"
-#include "view/board_geometry.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct CursorTest : MatchTest {
     }
 };
 
-void press(int key, int times) {
+void press(CursorKey key, int times) {
     for (int i = 0; i < times; ++i) {
         handle_cursor_key(key);
     }
@@ -78,20 +79,70 @@ TEST_F(CursorTest, PlayOnTheComputersTurnRestartsItsWaitAsAClickDoes) {
     EXPECT_EQ(recorded(), (std::vector<std::string>{"timer start"}));
 }
 
-TEST_F(CursorTest, TheOutlineLiesBetweenTheDiscBoxAndTheGridLines) {
-    for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
-        for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
-            cursor_column = column;
-            cursor_row = row;
-            const CursorBox box = cursor_box();
-            // One pixel outside the disc box on every side ...
-            EXPECT_EQ(box.left, disc_box_origin(column) - 1);
-            EXPECT_EQ(box.top, disc_box_origin(row) - 1);
-            EXPECT_EQ(box.right - 1, disc_box_origin(column) + DISC_DIAMETER);
-            EXPECT_EQ(box.bottom - 1, disc_box_origin(row) + DISC_DIAMETER);
-            // ... and one pixel inside the grid lines around the square.
-            EXPECT_EQ(box.left - 1, grid_line_position(column - 1) + GRID_LINE_WIDTH / 2);
-            EXPECT_EQ(box.right, grid_line_position(column) - GRID_LINE_WIDTH / 2);
+// What a square's choice left behind: the board, the turn, the cursor and the double's record.
+struct Outcome {
+    Board board;
+    int8_t turn;
+    std::vector<std::string> record;
+};
+
+struct GameState {
+    const char* name;
+    const char* position;
+    int8_t turn;
+    int8_t computer;
+};
+
+// clang-format off
+const GameState GAME_STATES[] = {
+    // name                        position                 turn     computer
+    {"no game",                    START_DIAGRAM,           NO_GAME, NOT_SET_UP},
+    {"a human to move",            START_BLACK_MARKS,       BLACK,   WHITE},
+    {"the computer to move",       START_WHITE_MARKS,       WHITE,   WHITE},
+    {"two people",                 START_BLACK_MARKS,       BLACK,   NO_COMPUTER},
+    {"a move ahead makes a pass",  PASS_AHEAD,              BLACK,   WHITE},
+    {"a move ahead fills the board", FULL_AHEAD,            BLACK,   WHITE},
+};
+// clang-format on
+
+void set_up(const GameState& state) {
+    start_the_program();
+    set_diagram(board, state.position);
+    turn = state.turn;
+    computer_colour = state.computer;
+}
+
+Outcome outcome() {
+    Outcome result;
+    copy_board_cells(board, result.board);
+    result.turn = turn;
+    result.record = recorded();
+    return result;
+}
+
+// Space or Enter on any square in any state does exactly what a click on that square does,
+// step for step, the computer's wait restarted included.
+TEST_F(CursorTest, PlayOnEverySquareInEveryStateIsAClickOnIt) {
+    for (const GameState& state : GAME_STATES) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+            for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+                SCOPED_TRACE(std::string(state.name) + ", " +
+                             square_name(square_index(column, row)));
+                set_up(state);
+                click_square(square_index(column, row));
+                const Outcome clicked = outcome();
+
+                set_up(state);
+                cursor_column = column;
+                cursor_row = row;
+                cursor_shown = true;
+                EXPECT_FALSE(handle_cursor_key(CURSOR_PLAY));  // the cursor stays put
+                const Outcome played = outcome();
+
+                EXPECT_TRUE(boards_equal(played.board, clicked.board));
+                EXPECT_EQ(played.turn, clicked.turn);
+                EXPECT_EQ(played.record, clicked.record);
+            }
         }
     }
 }

@@ -140,4 +140,20 @@ TEST(BoardPicture, DiscsFollowTheBoardAndMarksAreNotDrawn) {
     }
 }
 
+TEST(CursorBox, TheOutlineLiesBetweenTheDiscBoxAndTheGridLines) {
+    for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+        for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+            const CursorBox box = cursor_box(column, row);
+            // One pixel outside the disc box on every side ...
+            EXPECT_EQ(box.left, disc_box_origin(column) - 1);
+            EXPECT_EQ(box.top, disc_box_origin(row) - 1);
+            EXPECT_EQ(box.right - 1, disc_box_origin(column) + DISC_DIAMETER);
+            EXPECT_EQ(box.bottom - 1, disc_box_origin(row) + DISC_DIAMETER);
+            // ... and one pixel inside the grid lines around the square.
+            EXPECT_EQ(box.left - 1, grid_line_position(column - 1) + GRID_LINE_WIDTH / 2);
+            EXPECT_EQ(box.right, grid_line_position(column) - GRID_LINE_WIDTH / 2);
+        }
+    }
+}
+
 }  // namespace

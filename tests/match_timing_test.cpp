@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "match/computer_turn.h"
+#include "match/exit_question.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "match/window_services.h"
@@ -180,6 +181,56 @@ TEST_F(MatchTest, PendingComputerMoveIsPlayedWhileTheSettingsDialogIsOpen) {
             EXPECT_EQ(count_discs(board).black, 4);
         }
     }
+}
+
+const std::string EXIT_QUESTION =
+    std::string("question ") + EXIT_QUESTION_TITLE + " " + EXIT_QUESTION_TEXT;
+
+struct ExitCase {
+    const char* name;
+    bool yes;
+    Record expected;
+};
+
+// clang-format off
+const ExitCase EXIT_CASES[] = {
+    // name  answer  record
+    {"yes",  true,   {EXIT_QUESTION, "answer yes", "timer stop"}},
+    {"no",   false,  {EXIT_QUESTION, "answer no"}},
+};
+// clang-format on
+
+// Asked while the computer waits: its tick still comes while the question is open, and only
+// yes closes; then the timer stops, so no tick can come after the window has gone.
+TEST_F(MatchTest, TheExitQuestionClosesOnlyOnYesAndStopsTheComputersTimer) {
+    for (const ExitCase& c : EXIT_CASES) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        set_diagram(board, AFTER_D3_WHITE_MARKS);
+        turn = WHITE;
+        computer_colour = WHITE;
+        begin_turn();
+        double_set_answer(c.yes);
+
+        EXPECT_EQ(confirm_exit(), c.yes);
+        Record expected = {"timer start"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(recorded(), expected);
+        EXPECT_EQ(double_timer_running(), !c.yes);
+        EXPECT_EQ(turn, WHITE);
+    }
+}
+
+TEST_F(MatchTest, TheComputerMovesWhileTheExitQuestionIsOpen) {
+    set_diagram(board, AFTER_D3_WHITE_MARKS);
+    turn = WHITE;
+    computer_colour = WHITE;
+    begin_turn();
+    double_set_message_box_open_ms(COMPUTER_DELAY_MS);
+    EXPECT_FALSE(confirm_exit());
+    EXPECT_EQ(timed_record(), (Record{"0 timer start", "0 " + EXIT_QUESTION, "700 tick",
+                                      "700 redraw", "700 timer stop", "700 answer no"}));
+    EXPECT_EQ(turn, BLACK);
 }
 
 }  // namespace

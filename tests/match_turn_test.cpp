@@ -77,7 +77,8 @@ void expect_marks_of_turn() {
 }
 
 // Nothing happens after the message opens and the redraw comes after the move: every message
-// opens with turn already at its final value, every redraw shows the final discs.
+// opens with turn already at its final value and its title, every redraw shows the final
+// discs.
 void expect_messages_and_redraws_see_the_outcome(int8_t redraw_turn) {
     const DiscCount discs = count_discs(board);
     for (int i = 0; i < double_event_count(); ++i) {
@@ -85,6 +86,7 @@ void expect_messages_and_redraws_see_the_outcome(int8_t redraw_turn) {
         SCOPED_TRACE(describe(event));
         if (event.kind == EVENT_MESSAGE_OPEN) {
             EXPECT_EQ(event.turn, turn);
+            EXPECT_STREQ(event.title, MESSAGE_TITLE);
         }
         if (event.kind == EVENT_REDRAW) {
             EXPECT_EQ(event.turn, redraw_turn);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "rules/perft.h"
 #include "tests/support/board_diagram.h"
-#include "tools/perft.h"
 
 namespace {
 

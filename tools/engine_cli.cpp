@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "cpu/computer_player.h"
-#include "tools/perft.h"
+#include "rules/perft.h"
 #include "tools/position_text.h"
 
 namespace {

@@ -36,34 +36,20 @@ void describe_character(char c, char* out, size_t size) {
     }
 }
 
-}  // namespace
-
-int quoted_length(TextSpan text) {
-    return text.length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(text.length);
-}
-
-int split_at_white_space(const char* text, TextSpan* spans, int max_spans) {
-    int count = 0;
-    const char* p = text;
-    while (*p != '\0') {
-        while (*p != '\0' && is_white_space(*p)) {
-            ++p;
-        }
-        if (*p == '\0') {
-            break;
-        }
-        const char* start = p;
-        while (*p != '\0' && !is_white_space(*p)) {
-            ++p;
-        }
-        if (count < max_spans) {
-            spans[count] = TextSpan{start, static_cast<size_t>(p - start)};
-        }
-        ++count;
+// A board whose ring is EDGE and whose 64 squares are EMPTY.
+void load_empty_board(Board b) {
+    for (int i = 0; i < BOARD_CELLS; ++i) {
+        b[i] = EDGE;
     }
-    return count;
+    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+            b[square_index(column, row)] = EMPTY;
+        }
+    }
 }
 
+// Fills b with the squares (EMPTY, BLACK, WHITE) inside the EDGE ring. b is written only
+// when the whole text is valid.
 bool parse_squares(TextSpan text, Board b, TextProblem* problem) {
     if (text.length != static_cast<size_t>(POSITION_TEXT_LENGTH)) {
         std::snprintf(problem->text, sizeof problem->text,
@@ -107,6 +93,34 @@ bool parse_colour(TextSpan text, int* colour, TextProblem* problem) {
     return false;
 }
 
+}  // namespace
+
+int quoted_length(TextSpan text) {
+    return text.length > QUOTE_LIMIT ? QUOTE_LIMIT : static_cast<int>(text.length);
+}
+
+int split_at_white_space(const char* text, TextSpan* spans, int max_spans) {
+    int count = 0;
+    const char* p = text;
+    while (*p != '\0') {
+        while (*p != '\0' && is_white_space(*p)) {
+            ++p;
+        }
+        if (*p == '\0') {
+            break;
+        }
+        const char* start = p;
+        while (*p != '\0' && !is_white_space(*p)) {
+            ++p;
+        }
+        if (count < max_spans) {
+            spans[count] = TextSpan{start, static_cast<size_t>(p - start)};
+        }
+        ++count;
+    }
+    return count;
+}
+
 bool parse_squares_and_colour(TextSpan squares, const TextSpan* colour, Board b, int* colour_code,
                               TextProblem* problem) {
     if (!parse_squares(squares, b, problem)) {
@@ -141,26 +155,4 @@ bool parse_position(const char* text, Board b, int* colour, TextProblem* problem
     }
     copy_board_cells(squares, b);
     return true;
-}
-
-void load_empty_board(Board b) {
-    for (int i = 0; i < BOARD_CELLS; ++i) {
-        b[i] = EDGE;
-    }
-    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
-        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
-            b[square_index(column, row)] = EMPTY;
-        }
-    }
-}
-
-void format_squares(const Board b, char text[POSITION_TEXT_LENGTH + 1]) {
-    int n = 0;
-    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
-        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
-            int cell = b[square_index(column, row)];
-            text[n++] = cell == BLACK ? 'X' : cell == WHITE ? 'O' : '-';
-        }
-    }
-    text[n] = '\0';
 }

@@ -30,19 +30,9 @@ int quoted_length(TextSpan text);
 // text holds, which may be more than were stored.
 int split_at_white_space(const char* text, TextSpan* spans, int max_spans);
 
-// Fills b with the squares (EMPTY, BLACK, WHITE) inside the EDGE ring. b is written only
-// when the whole text is valid.
-bool parse_squares(TextSpan text, Board b, TextProblem* problem);
-bool parse_colour(TextSpan text, int* colour, TextProblem* problem);
 // Squares and the colour to move; colour is null when the text ended after the squares. b is
 // written when the squares are valid.
 bool parse_squares_and_colour(TextSpan squares, const TextSpan* colour, Board b, int* colour_code,
                               TextProblem* problem);
 // A whole position: squares, white space, colour, and nothing after them.
 bool parse_position(const char* text, Board b, int* colour, TextProblem* problem);
-
-// A board whose ring is EDGE and whose 64 squares are EMPTY.
-void load_empty_board(Board b);
-
-// Writes the 64 squares of b (X, O, -) and a terminating zero into text.
-void format_squares(const Board b, char text[POSITION_TEXT_LENGTH + 1]);

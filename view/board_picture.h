@@ -23,7 +23,7 @@ enum ShapeKind : int {
 };
 
 struct Shape {
-    int kind;
+    ShapeKind kind;
     int left;
     int top;
     int right;

@@ -1,12 +1,17 @@
-#include "win32/board_view.h"
-
+// The board picture on Win32: the shapes of the portable description painted with GDI into an
+// off-screen back buffer (the frame once, the discs after every change), which is copied to
+// the main window when it is painted; and the keys that act on the board.
+#include "match/board_cursor.h"
 #include "rules/board.h"
 #include "view/board_picture.h"
-
-HDC back_buffer = nullptr;
-HBITMAP back_buffer_bitmap = nullptr;
+#include "win32/win32_program.h"
 
 namespace {
+
+// The memory device context holding the board picture and its desktop-sized bitmap; they
+// live from the main window's creation to the confirmed close.
+HDC back_buffer = nullptr;
+HBITMAP back_buffer_bitmap = nullptr;
 
 constexpr int THIN_PEN_WIDTH = 1;
 
@@ -57,36 +62,50 @@ void paint_shapes(HDC dc, int width, int height, const Shape* shapes, int count)
             case SHAPE_DISC:
                 draw_disc(dc, shapes[i]);
                 break;
-            default:
-                break;
         }
     }
 }
 
+// The keys that act on the board, as the keyboard sends them.
+struct BoardKey {
+    WPARAM virtual_key;
+    CursorKey cursor_key;
+};
+// clang-format off
+const BoardKey BOARD_KEYS[] = {
+    // virtual key  cursor key
+    {VK_LEFT,       CURSOR_LEFT},
+    {VK_RIGHT,      CURSOR_RIGHT},
+    {VK_UP,         CURSOR_UP},
+    {VK_DOWN,       CURSOR_DOWN},
+    {VK_SPACE,      CURSOR_PLAY},
+    {VK_RETURN,     CURSOR_PLAY},
+};
+// clang-format on
+
 }  // namespace
 
-HDC create_back_buffer(HWND window, HBITMAP* bitmap) {
+void create_back_buffer() {
     // As large as the desktop, so that it covers any client area the window can get.
     RECT desktop;
     GetWindowRect(GetDesktopWindow(), &desktop);
 
-    HDC window_dc = GetDC(window);
-    HDC memory_dc = CreateCompatibleDC(window_dc);
-    *bitmap = CreateCompatibleBitmap(window_dc, desktop.right, desktop.bottom);
-    SelectObject(memory_dc, *bitmap);
-    ReleaseDC(window, window_dc);
+    HDC window_dc = GetDC(main_window);
+    back_buffer = CreateCompatibleDC(window_dc);
+    back_buffer_bitmap = CreateCompatibleBitmap(window_dc, desktop.right, desktop.bottom);
+    SelectObject(back_buffer, back_buffer_bitmap);
+    ReleaseDC(main_window, window_dc);
 
     Shape frame[FRAME_SHAPE_COUNT];
     const int count = describe_board_frame(frame);
-    paint_shapes(memory_dc, desktop.right, desktop.bottom, frame, count);
-    return memory_dc;
+    paint_shapes(back_buffer, desktop.right, desktop.bottom, frame, count);
 }
 
-void draw_discs(HDC dc) {
+void draw_discs() {
     Shape discs[PLAYABLE_SQUARES];
     const int count = describe_discs(board, discs);
     // Discs never fill the ground, so the surface's size does not matter here.
-    paint_shapes(dc, 0, 0, discs, count);
+    paint_shapes(back_buffer, 0, 0, discs, count);
 }
 
 void paint_from_back_buffer(HWND window, const RECT* focus_cue) {
@@ -108,4 +127,14 @@ void release_back_buffer() {
     DeleteObject(back_buffer_bitmap);
     back_buffer = nullptr;
     back_buffer_bitmap = nullptr;
+}
+
+bool find_board_key(WPARAM virtual_key, CursorKey* cursor_key) {
+    for (const BoardKey& key : BOARD_KEYS) {
+        if (key.virtual_key == virtual_key) {
+            *cursor_key = key.cursor_key;
+            return true;
+        }
+    }
+    return false;
 }

@@ -1,10 +1,11 @@
 // The main window's procedure: each message it handles goes to one small function, which
-// hands it on to the board view or to match control. The About box is here as well.
+// hands it on to the board view, to match control or to the About box.
 #include "match/board_cursor.h"
 #include "match/computer_turn.h"
+#include "match/exit_question.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
-#include "win32/board_view.h"
+#include "view/board_geometry.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
 
@@ -13,35 +14,8 @@ HWND main_window = nullptr;
 
 namespace {
 
-// The keys that act on the board, as the keyboard sends them.
-struct BoardKey {
-    WPARAM virtual_key;
-    int cursor_key;
-};
-// clang-format off
-const BoardKey BOARD_KEYS[] = {
-    // virtual key  cursor key
-    {VK_LEFT,       CURSOR_LEFT},
-    {VK_RIGHT,      CURSOR_RIGHT},
-    {VK_UP,         CURSOR_UP},
-    {VK_DOWN,       CURSOR_DOWN},
-    {VK_SPACE,      CURSOR_PLAY},
-    {VK_RETURN,     CURSOR_PLAY},
-};
-// clang-format on
-
-bool find_board_key(WPARAM virtual_key, int* cursor_key) {
-    for (const BoardKey& key : BOARD_KEYS) {
-        if (key.virtual_key == virtual_key) {
-            *cursor_key = key.cursor_key;
-            return true;
-        }
-    }
-    return false;
-}
-
 RECT cursor_rect() {
-    const CursorBox box = cursor_box();
+    const CursorBox box = cursor_box(cursor_column, cursor_row);
     return {box.left, box.top, box.right, box.bottom};
 }
 
@@ -58,8 +32,8 @@ void invalidate_cursor(HWND window, RECT area) {
 
 void on_create(HWND window) {
     main_window = window;
-    back_buffer = create_back_buffer(window, &back_buffer_bitmap);
-    draw_discs(back_buffer);
+    create_back_buffer();
+    draw_discs();
 }
 
 void on_paint(HWND window) {
@@ -70,7 +44,7 @@ void on_paint(HWND window) {
 // The arrows move the cursor, Space and Enter play its square; other keys are not the
 // board's. Using the keyboard shows focus cues from then on, as the dialog manager does.
 bool on_key_down(HWND window, WPARAM virtual_key) {
-    int key = 0;
+    CursorKey key = CURSOR_PLAY;
     if (!find_board_key(virtual_key, &key)) {
         return false;
     }
@@ -100,36 +74,53 @@ void on_left_button_down(LPARAM position) {
     handle_click(LOWORD(position), HIWORD(position));
 }
 
-void on_timer() {
-    handle_computer_tick();
+void on_timer(WPARAM timer) {
+    if (timer == TIMER_COMPUTER) {
+        handle_computer_tick();
+    }
 }
 
-void show_about_box(HWND window) {
-    DialogBoxParamW(program_instance, L"IDD_OPTION", window, about_dialog_proc, 0);
+void on_game_start() {
+    handle_new_game();
 }
 
+// The same close request as the title bar's close box.
+void on_game_exit(HWND window) {
+    SendMessageW(window, WM_CLOSE, 0, 0);
+}
+
+void on_help_about() {
+    run_about_box();
+}
+
+// Other command ids are ignored.
 void on_command(HWND window, WPARAM wparam) {
     switch (LOWORD(wparam)) {
         case IDM_GAME_START:
-            handle_new_game();
+            on_game_start();
             break;
         case IDM_GAME_EXIT:
-            SendMessageW(window, WM_CLOSE, 0, 0);
+            on_game_exit(window);
             break;
         case IDM_HELP_ABOUT:
-            show_about_box(window);
+            on_help_about();
             break;
         default:
             break;
     }
 }
 
-// Only a confirmed exit destroys the window; the close request never reaches the default
+// Releases the back buffer and destroys the window, which ends the message loop.
+void close_main_window(HWND window) {
+    release_back_buffer();
+    DestroyWindow(window);
+}
+
+// Only a confirmed exit closes the window; the close request never reaches the default
 // procedure.
 void on_close(HWND window) {
-    if (MessageBoxW(window, L"終了しますか？", L"終了確認", MB_YESNO) == IDYES) {
-        release_back_buffer();
-        DestroyWindow(window);
+    if (confirm_exit()) {
+        close_main_window(window);
     }
 }
 
@@ -163,7 +154,7 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             on_update_ui_state(window, wparam, lparam);
             return 0;
         case WM_TIMER:
-            on_timer();
+            on_timer(wparam);
             return 0;
         case WM_COMMAND:
             on_command(window, wparam);
@@ -177,13 +168,4 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         default:
             return DefWindowProcW(window, message, wparam, lparam);
     }
-}
-
-// Escape and the close box arrive as IDCANCEL and are ignored: only OK closes the box.
-INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
-    if (message == WM_COMMAND && LOWORD(wparam) == IDOK) {
-        EndDialog(dialog, IDOK);
-        return TRUE;
-    }
-    return FALSE;
 }

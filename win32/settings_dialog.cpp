@@ -1,12 +1,17 @@
-// The settings dialog "IDD_START": presets its defaults each time it opens and, on OK, reads
-// the buttons and lets match control start the chosen game.
+// The settings dialog "IDD_START" "ゲーム設定": presets its defaults each time it opens and,
+// on OK, hands the checked buttons to match control. ｷｬﾝｾﾙ, Escape and the close box leave
+// the game as it was.
 #include <windows.h>
 
 #include "match/new_game.h"
+#include "match/window_services.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
 
 namespace {
+
+const int CORNER_BUTTON_IDS[CORNER_CHOICES] = {IDC_CORNERS_1, IDC_CORNERS_2, IDC_CORNERS_3,
+                                               IDC_CORNERS_4};
 
 bool is_checked(HWND dialog, int id) {
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
@@ -58,7 +63,7 @@ INT_PTR on_init_dialog(HWND dialog) {
     return TRUE;
 }
 
-INT_PTR on_ok(HWND dialog) {
+SettingsButtons read_buttons(HWND dialog) {
     SettingsButtons buttons = {};
     buttons.vs_cpu = is_checked(dialog, IDC_VS_CPU);
     buttons.colour_black = is_checked(dialog, IDC_COLOUR_BLACK);
@@ -66,11 +71,14 @@ INT_PTR on_ok(HWND dialog) {
     buttons.handicap = is_checked(dialog, IDC_HANDICAP);
     buttons.handicap_black = is_checked(dialog, IDC_HANDICAP_BLACK);
     buttons.handicap_white = is_checked(dialog, IDC_HANDICAP_WHITE);
-    buttons.corners[0] = is_checked(dialog, IDC_CORNERS_1);
-    buttons.corners[1] = is_checked(dialog, IDC_CORNERS_2);
-    buttons.corners[2] = is_checked(dialog, IDC_CORNERS_3);
-    buttons.corners[3] = is_checked(dialog, IDC_CORNERS_4);
-    apply_settings(buttons);
+    for (int choice = 0; choice < CORNER_CHOICES; ++choice) {
+        buttons.corners[choice] = is_checked(dialog, CORNER_BUTTON_IDS[choice]);
+    }
+    return buttons;
+}
+
+INT_PTR on_ok(HWND dialog) {
+    apply_settings(read_buttons(dialog));
     EndDialog(dialog, IDOK);
     return TRUE;
 }
@@ -92,8 +100,6 @@ INT_PTR on_command(HWND dialog, WPARAM wparam) {
     }
 }
 
-}  // namespace
-
 INT_PTR CALLBACK settings_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     switch (message) {
         case WM_INITDIALOG:
@@ -103,4 +109,10 @@ INT_PTR CALLBACK settings_dialog_proc(HWND dialog, UINT message, WPARAM wparam, 
         default:
             return FALSE;
     }
+}
+
+}  // namespace
+
+void run_settings_dialog() {
+    DialogBoxParamW(program_instance, L"IDD_START", main_window, settings_dialog_proc, 0);
 }

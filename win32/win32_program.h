@@ -1,16 +1,35 @@
-// What the parts of the Windows program share: the instance, the main window and the
-// procedures of the main window and the two dialogs.
+// What the pieces of the Windows program share: the instance, the main window and its timer,
+// and the functions each piece offers the others.
 #pragma once
 
 #include <windows.h>
+
+#include "match/board_cursor.h"
 
 // The program's module, for loading its resources.
 extern HINSTANCE program_instance;
 // The main window; every game message box and dialog is owned by it.
 extern HWND main_window;
 
+// The main window's timer for the computer's turn, the window's only timer.
+constexpr UINT_PTR TIMER_COMPUTER = 100;
+
+// main_window.cpp
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-// The About box "IDD_OPTION": closes only through its OK button.
-INT_PTR CALLBACK about_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
-// The settings dialog "IDD_START" (settings_dialog.cpp).
-INT_PTR CALLBACK settings_dialog_proc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam);
+
+// board_view.cpp: the board picture in a back buffer, and the board's keys.
+// Creates the back buffer for the main window and draws the ground and the grid into it.
+void create_back_buffer();
+// Draws every square of board into the back buffer: discs, and blank circles on empty squares.
+void draw_discs();
+// The paint message: copies the invalid rectangle from the back buffer, then, when focus_cue
+// is not null, draws the system's focus rectangle there onto the window only, never into the
+// back buffer.
+void paint_from_back_buffer(HWND window, const RECT* focus_cue);
+// Deletes the back buffer's device context, then its bitmap.
+void release_back_buffer();
+// The cursor key of a key that acts on the board; false for the other keys.
+bool find_board_key(WPARAM virtual_key, CursorKey* cursor_key);
+
+// about_box.cpp: runs the About box modally over the main window.
+void run_about_box();

@@ -1,29 +1,39 @@
-// The window services match control uses, on Win32: message boxes, the computer's timer,
-// redrawing, the settings dialog and the synthetic click.
+// The window services match control uses, on Win32: message boxes, the computer's timer and
+// redrawing; the settings dialog's is in settings_dialog.cpp.
 #include "match/window_services.h"
 
 #include "match/turn_controller.h"
-#include "win32/board_view.h"
 #include "win32/win32_program.h"
 
 namespace {
 
-// Longer than any game message, the count text included.
+// Longer than any game message or title, the count text included.
 constexpr int MESSAGE_CAPACITY = 256;
 
-// Match control hands over UTF-8; the W calls take UTF-16.
 void utf8_to_utf16(const char* text, wchar_t* wide, int capacity) {
     if (MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, capacity) == 0) {
         wide[0] = L'\0';
     }
 }
 
+// Match control hands over UTF-8; the W calls take UTF-16. Returns the box's answer.
+int message_box(const char* text, const char* title, UINT buttons) {
+    wchar_t wide_text[MESSAGE_CAPACITY];
+    wchar_t wide_title[MESSAGE_CAPACITY];
+    utf8_to_utf16(text, wide_text, MESSAGE_CAPACITY);
+    utf8_to_utf16(title, wide_title, MESSAGE_CAPACITY);
+    return MessageBoxW(main_window, wide_text, wide_title, buttons);
+}
+
 }  // namespace
 
-void show_game_message(const char* text) {
-    wchar_t wide[MESSAGE_CAPACITY];
-    utf8_to_utf16(text, wide, MESSAGE_CAPACITY);
-    MessageBoxW(main_window, wide, L"確認", MB_OK);
+void show_game_message(const char* text, const char* title) {
+    message_box(text, title, MB_OK);
+}
+
+// A yes/no box has no Cancel button, so Escape and the close box give no answer.
+bool ask_yes_no(const char* text, const char* title) {
+    return message_box(text, title, MB_YESNO) == IDYES;
 }
 
 void start_computer_timer() {
@@ -35,10 +45,6 @@ void stop_computer_timer() {
 }
 
 void redraw_board() {
-    draw_discs(back_buffer);
+    draw_discs();
     InvalidateRect(main_window, nullptr, FALSE);
-}
-
-void run_settings_dialog() {
-    DialogBoxParamW(program_instance, L"IDD_START", main_window, settings_dialog_proc, 0);
 }

@@ -49,6 +49,12 @@ std::string describe(const ServiceEvent& event) {
             return std::string("message ") + event.text;
         case EVENT_MESSAGE_CLOSE:
             return "message closed";
+        case EVENT_QUESTION_OPEN:
+            return std::string("question ") + event.title + " " + event.text;
+        case EVENT_ANSWER_YES:
+            return "answer yes";
+        case EVENT_ANSWER_NO:
+            return "answer no";
         case EVENT_TIMER_START:
             return "timer start";
         case EVENT_TIMER_STOP:

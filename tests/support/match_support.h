@@ -13,7 +13,11 @@
 #include "tests/support/board_diagram.h"
 #include "tests/support/window_services_double.h"
 
-// The texts of the game's messages, written here independently of the program.
+// The texts of the game's messages and of the exit question, written here independently of
+// the program.
+constexpr char MESSAGE_TITLE[] = "確認";
+constexpr char EXIT_QUESTION_TITLE[] = "終了確認";
+constexpr char EXIT_QUESTION_TEXT[] = "終了しますか？";
 constexpr char BLACK_PASSES_TEXT[] = "黒は置くところがないのでパスです";
 constexpr char WHITE_PASSES_TEXT[] = "白は置くところがないのでパスです";
 constexpr char BLACK_PERFECT_WIN_TEXT[] = "黒のパーフェクト勝ちです。";

@@ -21,11 +21,20 @@ int modal_depth = 0;
 long message_box_open_ms = 0;
 long dialog_open_ms = 0;
 bool dialog_answers_ok = false;
+bool answer_yes = false;
 SettingsButtons dialog_buttons = {};
 MessageHook message_hook = nullptr;
 DialogHook dialog_hook = nullptr;
 
-void record(int kind, const char* text) {
+void copy_text(char* to, int size, const char* text) {
+    to[0] = '\0';
+    if (text != nullptr) {
+        std::strncpy(to, text, size - 1);
+        to[size - 1] = '\0';
+    }
+}
+
+void record(int kind, const char* text = nullptr, const char* title = nullptr) {
     if (event_count == EVENT_CAPACITY) {
         ++events_dropped;
         return;
@@ -37,45 +46,52 @@ void record(int kind, const char* text) {
     event.turn = turn;
     event.black = discs.black;
     event.white = discs.white;
-    event.text[0] = '\0';
-    if (text != nullptr) {
-        std::strncpy(event.text, text, EVENT_TEXT_SIZE - 1);
-        event.text[EVENT_TEXT_SIZE - 1] = '\0';
-    }
+    copy_text(event.text, EVENT_TEXT_SIZE, text);
+    copy_text(event.title, EVENT_TITLE_SIZE, title);
 }
 
 }  // namespace
 
 // The window services, as match control calls them.
 
-void show_game_message(const char* text) {
-    record(EVENT_MESSAGE_OPEN, text);
+void show_game_message(const char* text, const char* title) {
+    record(EVENT_MESSAGE_OPEN, text, title);
     ++modal_depth;
     if (message_hook != nullptr) {
         message_hook(text);
     }
     double_advance_ms(message_box_open_ms);
     --modal_depth;
-    record(EVENT_MESSAGE_CLOSE, nullptr);
+    record(EVENT_MESSAGE_CLOSE);
+}
+
+bool ask_yes_no(const char* text, const char* title) {
+    record(EVENT_QUESTION_OPEN, text, title);
+    ++modal_depth;
+    double_advance_ms(message_box_open_ms);
+    --modal_depth;
+    const bool yes = answer_yes;
+    record(yes ? EVENT_ANSWER_YES : EVENT_ANSWER_NO);
+    return yes;
 }
 
 void start_computer_timer() {
-    record(EVENT_TIMER_START, nullptr);
+    record(EVENT_TIMER_START);
     timer_running = true;
     timer_due_ms = now_ms + COMPUTER_DELAY_MS;
 }
 
 void stop_computer_timer() {
-    record(EVENT_TIMER_STOP, nullptr);
+    record(EVENT_TIMER_STOP);
     timer_running = false;
 }
 
 void redraw_board() {
-    record(EVENT_REDRAW, nullptr);
+    record(EVENT_REDRAW);
 }
 
 void run_settings_dialog() {
-    record(EVENT_DIALOG_OPEN, nullptr);
+    record(EVENT_DIALOG_OPEN);
     ++modal_depth;
     if (dialog_hook != nullptr) {
         dialog_hook();
@@ -85,7 +101,7 @@ void run_settings_dialog() {
         apply_settings(dialog_buttons);
     }
     --modal_depth;
-    record(dialog_answers_ok ? EVENT_DIALOG_OK : EVENT_DIALOG_CANCEL, nullptr);
+    record(dialog_answers_ok ? EVENT_DIALOG_OK : EVENT_DIALOG_CANCEL);
 }
 
 // Control of the double.
@@ -100,6 +116,7 @@ void double_reset() {
     message_box_open_ms = 0;
     dialog_open_ms = 0;
     dialog_answers_ok = false;
+    answer_yes = false;
     dialog_buttons = SettingsButtons{};
     message_hook = nullptr;
     dialog_hook = nullptr;
@@ -120,6 +137,9 @@ void double_set_dialog_ok(const SettingsButtons& buttons) {
 void double_set_dialog_cancel() {
     dialog_answers_ok = false;
 }
+void double_set_answer(bool yes) {
+    answer_yes = yes;
+}
 void double_set_message_hook(MessageHook hook) {
     message_hook = hook;
 }
@@ -134,7 +154,7 @@ void double_advance_ms(long ms) {
     while (timer_running && timer_due_ms <= until) {
         now_ms = timer_due_ms;
         timer_due_ms = now_ms + COMPUTER_DELAY_MS;
-        record(EVENT_TICK, nullptr);
+        record(EVENT_TICK);
         handle_computer_tick();
     }
     if (now_ms < until) {

@@ -1,6 +1,6 @@
-// A recording stand-in for the window system, linked into the match tests in place of the
-// Windows program's services. It keeps a virtual clock and TIMER_COMPUTER's state, so that
-// ticks come 700 ms after the latest start, and it imitates the modal loops: while a message
+// A recording stand-in for the window system, linked into the match tests in place of a front
+// end's services. It keeps a virtual clock and the computer's timer's state, so that ticks
+// come 700 ms after the latest start, and it imitates the modal loops: while a message
 // box or the settings dialog is "open", virtual time may pass and due ticks are delivered to
 // handle_computer_tick nested inside the call that opened it, as Windows does.
 //
@@ -12,8 +12,11 @@
 #include "match/new_game.h"
 
 enum ServiceEventKind : int {
-    EVENT_MESSAGE_OPEN,   // show_game_message: the box opens (text holds its text)
+    EVENT_MESSAGE_OPEN,   // show_game_message: the box opens (text and title hold its own)
     EVENT_MESSAGE_CLOSE,  // ... and closes again
+    EVENT_QUESTION_OPEN,  // ask_yes_no: the question opens (text and title hold its own)
+    EVENT_ANSWER_YES,     // ... and is answered yes
+    EVENT_ANSWER_NO,      // ... or no
     EVENT_TIMER_START,    // start_computer_timer
     EVENT_TIMER_STOP,     // stop_computer_timer
     EVENT_REDRAW,         // redraw_board
@@ -24,6 +27,7 @@ enum ServiceEventKind : int {
 };
 
 constexpr int EVENT_TEXT_SIZE = 96;
+constexpr int EVENT_TITLE_SIZE = 32;
 constexpr int EVENT_CAPACITY = 4096;
 
 struct ServiceEvent {
@@ -32,16 +36,17 @@ struct ServiceEvent {
     int8_t turn;   // turn at that moment
     int black;     // discs on board at that moment
     int white;
-    char text[EVENT_TEXT_SIZE];  // the message text of EVENT_MESSAGE_OPEN, else empty
+    char text[EVENT_TEXT_SIZE];    // the text of EVENT_MESSAGE_OPEN or EVENT_QUESTION_OPEN,
+    char title[EVENT_TITLE_SIZE];  // and its title; else both empty
 };
 
 // Forgets all events, stops the timer, sets the clock to 0, closes boxes at once, makes the
-// dialog answer Cancel and removes the hooks. The game state (board, turn, computer_colour)
-// is not touched.
+// dialog answer Cancel and a question no, and removes the hooks. The game state (board, turn,
+// computer_colour) is not touched.
 void double_reset();
 
-// Virtual time that every message box / the settings dialog stays open (default 0). Ticks
-// falling due meanwhile are handled nested inside the open box.
+// Virtual time that every message box or question / the settings dialog stays open (default
+// 0). Ticks falling due meanwhile are handled nested inside the open box.
 void double_set_message_box_open_ms(long ms);
 void double_set_dialog_open_ms(long ms);
 
@@ -49,6 +54,9 @@ void double_set_dialog_open_ms(long ms);
 // (apply_settings runs, as the dialog procedure does), or Cancel.
 void double_set_dialog_ok(const SettingsButtons& buttons);
 void double_set_dialog_cancel();
+
+// The answer to every later question.
+void double_set_answer(bool yes);
 
 // Called while a box or the dialog is open, before its open time passes; null for none.
 typedef void (*MessageHook)(const char* text);
@@ -63,7 +71,7 @@ long double_now_ms();
 bool double_timer_running();
 // When the running timer ticks next.
 long double_timer_due_ms();
-// Message boxes and dialogs open at this moment.
+// Message boxes, questions and dialogs open at this moment.
 int double_modal_depth();
 
 int double_event_count();

@@ -1,10 +1,12 @@
 // The program's entry: registers the window class, creates the main window and runs the
 // message loop until the window is destroyed.
+#include "view/board_geometry.h"
 #include "win32/win32_program.h"
 
 namespace {
-constexpr int MAIN_WINDOW_WIDTH = 540;
-constexpr int MAIN_WINDOW_HEIGHT = 570;
+constexpr DWORD MAIN_WINDOW_STYLE = WS_OVERLAPPEDWINDOW;
+constexpr DWORD MAIN_WINDOW_EX_STYLE = 0;
+constexpr BOOL HAS_MENU = TRUE;
 const wchar_t MAIN_WINDOW_CLASS[] = L"game1";
 const wchar_t MAIN_WINDOW_TITLE[] = L"ソラクス";
 const wchar_t MAIN_MENU[] = L"MENU";
@@ -27,6 +29,14 @@ bool register_main_window_class(HINSTANCE instance) {
     return LOWORD(RegisterClassExW(&window_class)) != 0;
 }
 
+// The outer size that gives the board area as client area, under the frame, the title bar
+// and the menu bar of this system.
+SIZE main_window_size() {
+    RECT area = {0, 0, BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT};
+    AdjustWindowRectEx(&area, MAIN_WINDOW_STYLE, HAS_MENU, MAIN_WINDOW_EX_STYLE);
+    return {area.right - area.left, area.bottom - area.top};
+}
+
 // Returns the quit message's exit code, which is 0.
 int run_message_loop() {
     MSG message = {};
@@ -47,9 +57,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
         return 0;
     }
     // The create message builds and draws the back buffer before the window is shown.
-    HWND window = CreateWindowExW(0, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE, WS_OVERLAPPEDWINDOW,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, MAIN_WINDOW_WIDTH,
-                                  MAIN_WINDOW_HEIGHT, nullptr, nullptr, instance, nullptr);
+    const SIZE size = main_window_size();
+    HWND window = CreateWindowExW(MAIN_WINDOW_EX_STYLE, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE,
+                                  MAIN_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
+                                  nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
         return 0;  // no window: waiting in a message loop would never end
     }

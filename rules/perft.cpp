@@ -1,4 +1,4 @@
-#include "tools/perft.h"
+#include "rules/perft.h"
 
 uint64_t perft(const Board position, int colour, int depth) {
     if (depth == 0) {
