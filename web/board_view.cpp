@@ -11,6 +11,7 @@
 #include "match/board_cursor.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
+#include "view/board_geometry.h"
 #include "view/board_picture.h"
 #include "web/web_program.h"
 
@@ -143,7 +144,7 @@ void fill_canvas_rectangle(int left, int top, int right, int bottom, uint32_t rg
 
 // The cursor's ring lies between the disc box and the grid: four thin rectangles.
 void draw_cursor() {
-    const CursorBox box = cursor_box();
+    const CursorBox box = cursor_box(cursor_column, cursor_row);
     const int line = CURSOR_LINE_WIDTH;
     fill_canvas_rectangle(box.left, box.top, box.right, box.top + line, CURSOR_COLOUR);
     fill_canvas_rectangle(box.left, box.bottom - line, box.right, box.bottom, CURSOR_COLOUR);
@@ -151,21 +152,32 @@ void draw_cursor() {
     fill_canvas_rectangle(box.right - line, box.top, box.right, box.bottom, CURSOR_COLOUR);
 }
 
-struct CursorKeyBinding {
+// The keys that act on the board, by the names the browser gives them.
+struct BoardKey {
     const char* key;  // KeyboardEvent.key
-    int cursor_key;
+    CursorKey cursor_key;
 };
-
 // clang-format off
-const CursorKeyBinding CURSOR_KEYS[] = {
-    {"ArrowLeft",  CURSOR_LEFT},
-    {"ArrowRight", CURSOR_RIGHT},
-    {"ArrowUp",    CURSOR_UP},
-    {"ArrowDown",  CURSOR_DOWN},
-    {" ",          CURSOR_PLAY},
-    {"Enter",      CURSOR_PLAY},
+const BoardKey BOARD_KEYS[] = {
+    // key          cursor key
+    {"ArrowLeft",   CURSOR_LEFT},
+    {"ArrowRight",  CURSOR_RIGHT},
+    {"ArrowUp",     CURSOR_UP},
+    {"ArrowDown",   CURSOR_DOWN},
+    {" ",           CURSOR_PLAY},
+    {"Enter",       CURSOR_PLAY},
 };
 // clang-format on
+
+bool find_board_key(const char* name, CursorKey* cursor_key) {
+    for (const BoardKey& key : BOARD_KEYS) {
+        if (std::strcmp(key.key, name) == 0) {
+            *cursor_key = key.cursor_key;
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -221,16 +233,16 @@ void on_board_press(unsigned x, unsigned y) {
     handle_click(x, y);
 }
 
-int find_board_key() {
-    for (const CursorKeyBinding& binding : CURSOR_KEYS) {
-        if (std::strcmp(binding.key, page_input) == 0) {
-            return binding.cursor_key;
-        }
-    }
-    return NO_BOARD_KEY;
+int is_board_key() {
+    CursorKey key = CURSOR_PLAY;
+    return find_board_key(page_input, &key) ? 1 : 0;
 }
 
-void on_board_key(int key) {
+void on_board_key() {
+    CursorKey key = CURSOR_PLAY;
+    if (!find_board_key(page_input, &key)) {
+        return;
+    }
     if (handle_cursor_key(key)) {
         paint_board_view();
         move_board_accessible_focus(board_has_focus);

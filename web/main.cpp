@@ -1,5 +1,6 @@
-// The program's entry: the page calls start_program once the module is instantiated, then
-// on_board_resize when it knows the canvas's size, which draws the first picture.
+// The program's entry: the page instantiates the module and calls start_program, which creates
+// the main window; from then on the page's events call the entries of web_program.h. The
+// first picture comes when the page gives the canvas's size (on_board_resize).
 #include "web/web_program.h"
 
 char page_input[PAGE_INPUT_CAPACITY];
@@ -13,6 +14,5 @@ int page_input_capacity() {
 }
 
 void start_program() {
-    page_set_board_area(BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT);
-    create_board_accessible();
+    create_main_window();
 }

@@ -1,35 +1,42 @@
-// The main window: the page's menu commands, each handed on to match control or to a dialog;
-// the exit question is here as well.
+// The main window: the board area on the page, and one small handler per menu command handing
+// on to match control or to the dialogs.
+#include "match/exit_question.h"
 #include "match/new_game.h"
-#include "match/window_services.h"
+#include "view/board_geometry.h"
 #include "web/web_program.h"
 
 namespace {
 
-constexpr char EXIT_QUESTION_TITLE[] = "終了確認";
-constexpr char EXIT_QUESTION_TEXT[] = "終了しますか？";
+// Releases the back buffer; the page takes the board and the menu away and says that the game
+// has ended. A page cannot close its own tab.
+void close_main_window() {
+    release_back_buffer();
+    page_end_program();
+}
+
+// Only a confirmed exit ends the program.
+void on_close() {
+    if (confirm_exit()) {
+        close_main_window();
+    }
+}
 
 }  // namespace
+
+void create_main_window() {
+    page_set_board_area(BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT);
+    create_board_accessible();
+}
 
 void on_game_start() {
     handle_new_game();
 }
 
+// The page's close request: a browser lets no page ask before its tab closes.
 void on_game_exit() {
-    confirm_exit();
+    on_close();
 }
 
 void on_help_about() {
     run_about_box();
-}
-
-// Only a confirmed exit ends the program: the computer's timer stops, the picture is released
-// and the page says that the game has ended.
-void confirm_exit() {
-    if (page_run_question(EXIT_QUESTION_TITLE, EXIT_QUESTION_TEXT) != DIALOG_ACCEPTED) {
-        return;
-    }
-    stop_computer_timer();
-    release_back_buffer();
-    page_end_program();
 }

@@ -2,6 +2,7 @@
 // defaults each time it opens; OK hands the checked buttons to match control. ｷｬﾝｾﾙ and Escape
 // leave the game as it was.
 #include "match/new_game.h"
+#include "match/window_services.h"
 #include "web/web_program.h"
 
 namespace {
@@ -30,7 +31,7 @@ SettingsButtons read_buttons() {
 
 }  // namespace
 
-void run_settings() {
+void run_settings_dialog() {
     if (page_run_dialog(SETTINGS_DIALOG_ID) == DIALOG_ACCEPTED) {
         apply_settings(read_buttons());
         restart_board_accessible();

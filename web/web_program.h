@@ -19,10 +19,6 @@
 #define PAGE_ENTRY(name)
 #endif
 
-// The board area the page opens with, at scale 1: the Windows program's client area.
-constexpr int BOARD_AREA_WIDTH = 532;
-constexpr int BOARD_AREA_HEIGHT = 524;
-
 // What page_run_dialog and page_run_question answer when the dialog's first button (OK, はい)
 // closed it; every other way of closing it (ｷｬﾝｾﾙ, いいえ, Escape where the dialog allows it)
 // answers 0.
@@ -67,18 +63,17 @@ PAGE_CALL("end_program") void page_end_program();
 
 // ---- the entries the page calls ----
 extern "C" {
-// Once, after the module is instantiated: the start position and the grid's cell names.
+// Once, after the module is instantiated: creates the main window (main.cpp).
 PAGE_ENTRY("start_program") void start_program();
 // The board's canvas has this many device pixels: draws the picture anew at that size.
 PAGE_ENTRY("on_board_resize") void on_board_resize(int width, int height);
 // The primary button or a touch went down at (x, y), in board pixels at scale 1 from the
 // board area's top-left corner.
 PAGE_ENTRY("on_board_press") void on_board_press(unsigned x, unsigned y);
-// The cursor key (CursorKey) of the key whose name (KeyboardEvent.key) is in page_input, or
-// NO_BOARD_KEY when the key is not the board's.
-PAGE_ENTRY("find_board_key") int find_board_key();
-// A key of the board went down: key is what find_board_key gave.
-PAGE_ENTRY("on_board_key") void on_board_key(int key);
+// Whether the key whose name (KeyboardEvent.key) is in page_input is one of the board's; the
+// page keeps such a key from the browser and then calls on_board_key with the name still there.
+PAGE_ENTRY("is_board_key") int is_board_key();
+PAGE_ENTRY("on_board_key") void on_board_key();
 PAGE_ENTRY("on_board_focus") void on_board_focus(int has_focus);
 PAGE_ENTRY("on_computer_timer") void on_computer_timer();
 PAGE_ENTRY("on_game_start") void on_game_start();
@@ -89,14 +84,15 @@ PAGE_ENTRY("page_input_buffer") char* page_input_buffer();
 PAGE_ENTRY("page_input_capacity") int page_input_capacity();
 }
 
-constexpr int NO_BOARD_KEY = -1;
 constexpr int PAGE_INPUT_CAPACITY = 64;
 extern char page_input[PAGE_INPUT_CAPACITY];
 
-// main_window.cpp: the exit question; yes ends the program.
-void confirm_exit();
+// main_window.cpp: the board area laid out on the page and the grid's cells made.
+void create_main_window();
 
-// board_view.cpp: the back buffer, which holds the picture at the canvas's resolution.
+// board_view.cpp: the back buffer, which holds the picture at the canvas's resolution. It is
+// made when the page first gives the canvas's size (on_board_resize), and again at each new
+// size.
 void create_back_buffer(int width, int height);
 void draw_discs();
 // Copies the back buffer to the canvas, with the keyboard cursor on top when it shows.
@@ -108,10 +104,7 @@ void release_back_buffer();
 uint8_t* reserve_pixel_memory(size_t bytes);
 void release_pixel_memory();
 
-// settings_dialog.cpp
-void run_settings();
-
-// about_box.cpp
+// about_box.cpp: runs the About box modally over the page.
 void run_about_box();
 
 // board_accessible.cpp: the board as a grid of 64 cells for assistive technology.

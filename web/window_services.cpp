@@ -1,20 +1,18 @@
-// The window services match control uses, in the browser: game messages as modal dialogs of
-// the page, the computer's timer as the page's interval timer, redrawing and the settings
-// dialog.
+// The window services match control uses, in the browser: game messages and the yes/no
+// question as modal dialogs of the page, the computer's timer as the page's interval timer,
+// and redrawing; the settings dialog's is in settings_dialog.cpp.
 #include "match/window_services.h"
 
 #include "match/computer_turn.h"
 #include "match/turn_controller.h"
 #include "web/web_program.h"
 
-namespace {
+void show_game_message(const char* text, const char* title) {
+    page_run_message(title, text);
+}
 
-constexpr char MESSAGE_TITLE[] = "確認";
-
-}  // namespace
-
-void show_game_message(const char* text) {
-    page_run_message(MESSAGE_TITLE, text);
+bool ask_yes_no(const char* text, const char* title) {
+    return page_run_question(title, text) == DIALOG_ACCEPTED;
 }
 
 // The page's timer restarts when started again, so the next tick comes a full delay after the
@@ -35,8 +33,4 @@ void redraw_board() {
     draw_discs();
     paint_board_view();
     update_board_accessible();
-}
-
-void run_settings_dialog() {
-    run_settings();
 }

@@ -78,10 +78,9 @@ function onPointerDown(event) {
 
 function onKeyDown(event) {
   if (event.altKey || event.ctrlKey || event.metaKey || event.isComposing) return;
-  const key = program.findBoardKey(event.key);
-  if (key < 0) return;
+  if (!program.isBoardKey(event.key)) return;
   event.preventDefault();
-  program.boardKey(key);
+  program.boardKey();
 }
 
 function onFocusChange(event) {

@@ -84,12 +84,13 @@ export async function loadProgram(url, calls) {
     gameStart: onStack(entries.on_game_start),
     gameExit: onStack(entries.on_game_exit),
     helpAbout: onStack(entries.on_help_about),
-    // The cursor key of a key's name, or a negative number for a key that is not the board's.
-    findBoardKey(name) {
+    // Whether the key of this name is the board's: then the program has it, and the caller
+    // calls boardKey at once, before the name can change.
+    isBoardKey(name) {
       const bytes = new Uint8Array(memory.buffer, inputBuffer, inputCapacity);
       const {written} = encoder.encodeInto(name, bytes.subarray(0, inputCapacity - 1));
       bytes[written] = 0;
-      return entries.find_board_key();
+      return entries.is_board_key() !== 0;
     },
   };
 }

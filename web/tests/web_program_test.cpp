@@ -118,9 +118,8 @@ unsigned press_point(int line) {
 void play_by_keys(Square square) {
     const auto press = [](const char* name) {
         std::snprintf(page_input_buffer(), page_input_capacity(), "%s", name);
-        const int key = find_board_key();
-        ASSERT_NE(key, NO_BOARD_KEY) << name;
-        on_board_key(key);
+        ASSERT_TRUE(is_board_key()) << name;
+        on_board_key();
     };
     while (cursor_column < square.column)
         press("ArrowRight");
@@ -269,7 +268,7 @@ TEST_F(WebProgramTest, WholeGameByKeysWithTheCursorOnTheGround) {
     set_start_position(board);
     redraw_board();
     std::snprintf(page_input_buffer(), page_input_capacity(), "%s", "ArrowUp");
-    on_board_key(find_board_key());
+    on_board_key();
     ASSERT_EQ(page.filled_rects.size(), 4u);
     for (const std::vector<int>& rect : page.filled_rects) {
         EXPECT_EQ(std::min(rect[2], rect[3]), SCALE);
@@ -284,19 +283,41 @@ TEST_F(WebProgramTest, WholeGameByKeysWithTheCursorOnTheGround) {
     EXPECT_TRUE(page.filled_rects.empty()) << "the cursor shows without the focus";
 }
 
+// Each key the board takes, by the browser's name for it, from the cursor on (4, 4); other
+// keys are not the board's and change nothing.
 TEST_F(WebProgramTest, KeyNamesOfTheBoard) {
     struct KeyCase {
         const char* name;
-        int key;
+        bool board_key;
+        int column_after;
+        int row_after;
     };
+    // clang-format off
     const KeyCase cases[] = {
-        {"ArrowLeft", CURSOR_LEFT}, {"ArrowRight", CURSOR_RIGHT}, {"ArrowUp", CURSOR_UP},
-        {"ArrowDown", CURSOR_DOWN}, {" ", CURSOR_PLAY},           {"Enter", CURSOR_PLAY},
-        {"a", NO_BOARD_KEY},        {"Escape", NO_BOARD_KEY},     {"", NO_BOARD_KEY},
+        // name         board's  column  row
+        {"ArrowLeft",   true,    3,      4},
+        {"ArrowRight",  true,    5,      4},
+        {"ArrowUp",     true,    4,      3},
+        {"ArrowDown",   true,    4,      5},
+        {" ",           true,    4,      4},
+        {"Enter",       true,    4,      4},
+        {"a",           false,   4,      4},
+        {"Escape",      false,   4,      4},
+        {"Left",        false,   4,      4},
+        {"",            false,   4,      4},
     };
+    // clang-format on
     for (const KeyCase& key_case : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << key_case.name << "\"");
+        cursor_column = 4;
+        cursor_row = 4;
+        cursor_shown = false;
         std::snprintf(page_input_buffer(), page_input_capacity(), "%s", key_case.name);
-        EXPECT_EQ(find_board_key(), key_case.key) << "\"" << key_case.name << "\"";
+        EXPECT_EQ(is_board_key() != 0, key_case.board_key);
+        on_board_key();
+        EXPECT_EQ(cursor_column, key_case.column_after);
+        EXPECT_EQ(cursor_row, key_case.row_after);
+        EXPECT_EQ(cursor_shown, key_case.board_key);
     }
 }
 
