@@ -93,8 +93,11 @@ export function createBoardView(elements) {
   context = canvas.getContext('2d', {alpha: false});
 }
 
+// The board area's size in board pixels; the page states it on the element as well.
 export function setBoardArea(width, height) {
   area = {width, height};
+  boardArea.dataset.width = width;
+  boardArea.dataset.height = height;
   layOut();
 }
 
