@@ -1,476 +1,512 @@
-"""Driving the running program as a player does and checking what it shows: the program's
-start and end, the board's pixels against the referee's position, the dialogs and messages
-through the accessibility tree, real clicks and keys through XTest.
+"""The GTK program's driver for the end-to-end suite (e2e/protocol.md), in the suite's own
+process: real input through XTest, pixels through XGetImage, texts, titles, control states,
+the board's cells and the announcements through the accessibility bus.
 
-Timing is judged only from moments that are certain whatever the machine's load:
-- a picture was certainly on the screen by the end of the first capture that shows it (the
-  time is taken after its pixels were read);
-- it was certainly not there yet at the start of a capture that still shows exactly what
-  came before it, and not before the input that causes it was sent;
-so a slow machine can only make a check less sharp, never make it fail or pass."""
+There is no window manager on the suite's display, so the driver does the little a window
+manager would: it gives the keyboard to the top box (else the main window) before a key, and
+moves a box that covers the board aside before it captures the board.
 
+  driver options: [--sanitize] (the program is an AddressSanitizer build: its reports end it
+  with a non-zero exit status, and the toolkit's own leaks are suppressed by lsan.supp)"""
+
+import argparse
+import base64
 import os
 import subprocess
+import sys
 
-import a11y
-import board_picture
-import referee
-import report
-import xscreen
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 
-MAIN_TITLE = "ソラクス"
-MESSAGE_TITLE = "確認"
-SETTINGS_TITLE = "ゲーム設定"
-ABOUT_TITLE = "情報"
-EXIT_TITLE = "終了確認"
-EXIT_TEXT = "終了しますか？"
-ABOUT_TEXT = "ソラクス　Version 1.0"
+import a11y  # noqa: E402
+import expectations as expect  # noqa: E402
+import picture  # noqa: E402
+import referee  # noqa: E402
+import xscreen  # noqa: E402
+from driver import Driver  # noqa: E402
 
-# The Windows program's client area under Wine: the board area opens no smaller.
-BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT = 532, 524
-
-# Bounds of waits for what must happen; none of them is an assertion of speed.
-STARTUP_TIMEOUT_MS = 30000
-UI_TIMEOUT_MS = 10000
-EXIT_TIMEOUT_MS = 15000
-POLL_MS = 5
-# Long enough for the computer's 700 ms timer to have fired twice: what has not happened by
-# then is not coming. Later checks of the exact picture would still catch it if it did.
-SETTLE_MS = 1500
-# How long a box that must stay open is watched after a key or request that must not close it.
-REACTION_MS = 700
-# The computer's timer. A move is early when it was certainly on the screen sooner than this
-# after the cue (the timer cannot fire sooner; the allowance covers the clocks' rounding).
-COMPUTER_DELAY_MS = 700
-EARLY_ALLOWANCE_MS = 5
-# A move is late when it was certainly not there this long after its tick was due.
-LATE_ALLOWANCE_MS = 3000
-# Where boxes are moved so that they do not cover the board: right of the main window.
+# Boxes moved off the board go this far right of the main window.
 BOX_CLEARANCE = 40
-
-program = None  # the running program's process
-program_log = None
-app = None  # its application object on the accessibility bus
-main_window = None  # its X window
-board = None  # the board's accessible object
-board_origin = (0, 0)  # the board picture's top-left corner on the screen
-position = referee.start_position()  # what the board must show now
-# The keyboard cursor: its square, and whether the keyboard has been used on the board (from
-# then on the cursor's ring may show on its square); cursor_look is the ring's pixels once
-# the cursor has been seen, the same on every square.
-cursor = (1, 1)
-cursor_in_use = False
-cursor_look = None
-announced = 0  # how many announcements the suite has accounted for
-
-figures = {"human": [], "reply early": [], "reply late": []}
+POLL_MS = 5
+VERBS = ["hello", "start", "exit_status", "stop", "now", "screenshot", "board", "board_area",
+         "click", "resize", "key", "boxes", "controls", "click_control", "close", "menu_bar",
+         "menu", "cells", "focused_cell", "announcements", "table", "quit"]
+KINDS = {"radio button": "radio", "check box": "check", "push button": "button",
+         "panel": "frame"}
+MODIFIER_KEYS = {"alt": "Alt_L"}
 
 
-def colour_name(colour):
-    return "black" if colour == referee.BLACK else "white"
+def rgb(data):
+    """XGetImage's blue, green, red, pad bytes as RGB."""
+    out = bytearray(len(data) // 4 * 3)
+    out[0::3], out[1::3], out[2::3] = data[2::4], data[1::4], data[0::4]
+    return bytes(out)
 
 
-# ---- the program ----
+class GtkDriver(Driver):
+    front_end = "gtk"
 
-def start_program(path, situation, out_folder, number, extra_env=None):
-    global program, program_log, app, main_window, board, board_origin, position
-    global cursor, cursor_in_use, cursor_look, announced
-    env = dict(os.environ)
-    env.update(extra_env or {})
-    program_log = open(os.path.join(out_folder, "program-%d.log" % number), "w")
-    started = xscreen.now_ms()
-    program = subprocess.Popen([path], stdout=program_log, stderr=subprocess.STDOUT, env=env)
-    position = referee.start_position()
-    cursor, cursor_in_use, cursor_look = (1, 1), False, None
-    announced = len(a11y.announcements)
-    main_window = None
-    deadline = started + STARTUP_TIMEOUT_MS
-    while main_window is None and xscreen.now_ms() < deadline and program.poll() is None:
-        main_window = xscreen.find_window(program.pid, MAIN_TITLE)
-        xscreen.pause_ms(POLL_MS)
-    shown = [title for _, title in xscreen.top_windows(program.pid)]
-    if not report.check(main_window is not None,
-                        "%s: a window titled \"%s\" appears" % (situation, MAIN_TITLE),
-                        "a window of the program titled \"%s\"" % MAIN_TITLE,
-                        "windows %s, exit code %s" % (shown, program.poll())):
-        return False
-    app = a11y.application(program.pid, STARTUP_TIMEOUT_MS)
-    if not report.check(app is not None, "%s: the program is on the accessibility bus" %
-                        situation, "its application object", "none"):
-        return False
-    board = wait_for(lambda: a11y.find_id(app, "board"), UI_TIMEOUT_MS)
-    box = a11y.extents(board) if board is not None else None
-    if not report.check(box is not None, "%s: the board is in the accessibility tree" %
-                        situation, "an object with the id \"board\"", "none"):
-        return False
-    board_origin = box[0], box[1]
-    report.check(box[2] >= BOARD_AREA_WIDTH and box[3] >= BOARD_AREA_HEIGHT,
-                 "%s: the board area is no smaller than the Windows program's client area" %
-                 situation, "at least %d x %d" % (BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT),
-                 "%d x %d" % (box[2], box[3]))
-    return True
+    def __init__(self, options):
+        parser = argparse.ArgumentParser()
+        parser.add_argument("--program", required=True)
+        parser.add_argument("--sanitize", action="store_true")
+        parser.add_argument("--out", required=True)
+        self.options = parser.parse_args(options)
+        xscreen.connect()
+        a11y.listen_for_announcements()
+        self.program = None
+        self.log = None
+        self.starts = 0
+        self.last_board = None
+        self.last_checked = None
+        self.main = None
+        self.focused = None
 
+    def call(self, verb, *arguments):
+        if self.program is not None and self.program.poll() is None and verb != "start":
+            self.follow_focus()
+        return Driver.call(self, verb, *arguments)
 
-def end_program():
-    """Stops a program that is still running after a failed scenario."""
-    global program
-    if program is not None and program.poll() is None:
-        program.kill()
-        program.wait()
-    if program_log is not None:
-        program_log.close()
-    program = None
+    def follow_focus(self):
+        """As a window manager does, the keyboard goes to a box when it opens and back to the
+        main window when the boxes have closed."""
+        target = self.keyboard_window()
+        if target != self.focused and not self.menu_open():
+            try:
+                xscreen.focus_window(target)
+                self.focused = target
+            except Exception:
+                pass  # gone meanwhile: the next verb looks again
 
+    # ---- the program ----
 
-def wait_for(condition, timeout_ms):
-    """Polls condition until it gives something true; returns it, or None after timeout."""
-    deadline = xscreen.now_ms() + timeout_ms
-    while True:
-        a11y.pump()
-        value = condition()
-        if value or xscreen.now_ms() > deadline:
-            return value or None
-        xscreen.pause_ms(POLL_MS)
+    def verb_hello(self):
+        return {"front_end": self.front_end, "verbs": VERBS}
 
+    def verb_start(self, options=None):
+        options = options or {}
+        env = dict(os.environ)
+        if options.get("scale"):
+            env["GDK_SCALE"] = str(options["scale"])
+        if self.options.sanitize:
+            env.update({
+                "ASAN_OPTIONS": "detect_leaks=1:abort_on_error=0:exitcode=23",
+                "LSAN_OPTIONS": "suppressions=%s:print_suppressions=0" % os.path.join(
+                    HERE, "lsan.supp"),
+                "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1:exitcode=24",
+            })
+        self.starts += 1
+        self.log = open(os.path.join(self.options.out, "program-%d.log" % self.starts), "w")
+        started = xscreen.now_ms()
+        self.program = subprocess.Popen([self.options.program], stdout=self.log,
+                                        stderr=subprocess.STDOUT, env=env)
+        a11y.announcements.clear()
+        self.taken = 0
+        self.last_board = None
+        self.focused = None
+        deadline = started + expect.STARTUP_TIMEOUT_MS
+        self.main = None
+        while self.main is None and xscreen.now_ms() < deadline and self.program.poll() is None:
+            self.main = xscreen.find_window(self.program.pid, expect.MAIN_TITLE)
+            xscreen.pause_ms(POLL_MS)
+        if self.main is None:
+            return {"error": "no window titled %s (windows %s, exit status %s)" % (
+                expect.MAIN_TITLE, xscreen.top_windows(self.program.pid), self.program.poll())}
+        self.app = a11y.application(self.program.pid, expect.STARTUP_TIMEOUT_MS)
+        if self.app is None:
+            return {"error": "the program is not on the accessibility bus"}
+        self.board = self.wait_for(lambda: a11y.find(self.app, lambda item: a11y.role_name(
+            item) == "table"))
+        box = a11y.extents(self.board) if self.board is not None else None
+        if box is None:
+            return {"error": "no board (a table) in the accessibility tree"}
+        self.origin = box[:2]
+        self.scale = int(options.get("scale") or 1)
+        return {"started": started, "title": xscreen.window_title(self.main),
+                "board_area": list(box[2:])}
 
-# ---- the board's pixels ----
+    def verb_exit_status(self, wait_ms):
+        try:
+            code = self.program.wait(wait_ms / 1000.0)
+        except subprocess.TimeoutExpired:
+            return {"ended": False, "code": None}
+        return {"ended": True, "code": code}
 
-def clear_board():
-    """Moves every other window of the program off the board, as a player drags a box aside
-    to see the board behind it (without a window manager, boxes open centred over it)."""
-    main_rect = xscreen.window_rect(main_window)
-    if main_rect is None:
-        return
-    left, top = board_origin
-    for window, _ in xscreen.top_windows(program.pid):
-        if window == main_window or window.get_attributes().override_redirect:
-            continue
-        rect = xscreen.window_rect(window)
-        if rect is None:
-            continue
-        x, y, width, height = rect
-        if (x < left + board_picture.WIDTH and x + width > left and
-                y < top + board_picture.HEIGHT and y + height > top):
-            xscreen.move_window(window, main_rect[0] + main_rect[2] + BOX_CLEARANCE, y)
+    def verb_stop(self):
+        if self.program is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        if self.log is not None:
+            self.log.close()
+        return {"stopped": True}
 
+    def verb_now(self):
+        return {"now": xscreen.now_ms()}
 
-def capture_board():
-    """(the board picture's 520 x 500 pixels or None, time before, time after the capture)."""
-    clear_board()
-    before = xscreen.now_ms()
-    picture = xscreen.capture(board_origin[0], board_origin[1], board_picture.WIDTH,
-                              board_picture.HEIGHT)
-    after = xscreen.now_ms()
-    return (picture.data if picture is not None else None), before, after
+    def verb_quit(self):
+        return self.verb_stop()
 
+    def verb_screenshot(self, name):
+        width, height = self.shown_area()
+        shot = xscreen.capture(0, 0, width, height)
+        if shot is None:
+            return {"error": "the screen cannot be read"}
+        return {"width": width, "height": height,
+                "pixels": base64.b64encode(rgb(shot.data)).decode("ascii")}
 
-def shows(data, wanted, need_cursor=False):
-    """True when the pixels are exactly the position's picture. Once the keyboard has been
-    used on the board, the 1-pixel ring of the cursor's square may show the cursor (the same
-    look on every square); with need_cursor it must."""
-    global cursor_look
-    if data is None:
-        return False
-    expected = board_picture.expected_for(wanted)
-    if not cursor_in_use:
-        return data == expected
-    if board_picture.without_ring(data, cursor) != expected:
-        return False
-    ring = board_picture.ring_pixels(data, cursor)
-    if ring == board_picture.ring_pixels(expected, cursor):
-        return not need_cursor
-    if cursor_look is None:
-        cursor_look = ring
-    return ring == cursor_look
+    def shown_area(self):
+        """The part of the screen from its top-left corner that holds every window shown."""
+        screen_width, screen_height = xscreen.screen_size()
+        width, height = 1, 1
+        for window in xscreen.root.query_tree().children:
+            rect = xscreen.window_rect(window) if xscreen.is_viewable(window) else None
+            if rect is not None:
+                width = max(width, rect[0] + rect[2] + 20)
+                height = max(height, rect[1] + rect[3] + 20)
+        return min(width, screen_width), min(height, screen_height)
 
+    def wait_for(self, condition, timeout_ms=expect.UI_TIMEOUT_MS):
+        deadline = xscreen.now_ms() + timeout_ms
+        while True:
+            a11y.pump()
+            value = condition()
+            if value or xscreen.now_ms() > deadline:
+                return value or None
+            xscreen.pause_ms(POLL_MS)
 
-def describe_picture(data, wanted):
-    if data is None:
-        return "the board's pixels could not be read"
-    expected = board_picture.expected_for(wanted)
-    seen = board_picture.without_ring(data, cursor) if cursor_in_use else data
-    others = [title for window, title in xscreen.top_windows(program.pid)
-              if window != main_window]
-    ring = ""
-    if cursor_in_use:
-        look = board_picture.ring_pixels(data, cursor)
-        ring = ("the cursor's ring on %s shows %s; " % (
-            referee.square_name(cursor), "only the ground" if look ==
-            board_picture.ring_pixels(expected, cursor) else "the cursor" if look == cursor_look
-            else "something else"))
-    return ring + "%s\n     board seen (? = neither ground nor a reference disc):\n%s\n" \
-           "     other windows of the program: %s" % (
-               board_picture.differences(seen, expected), board_picture.seen_diagram(data),
-               others or "none")
+    # ---- the board ----
 
+    def clear_board(self):
+        """Moves every other window of the program off the board, as a player drags a box
+        aside to see the board behind it (without a window manager, boxes open over it)."""
+        main = xscreen.window_rect(self.main)
+        if main is None:
+            return
+        left, top = self.origin
+        for window, _ in xscreen.top_windows(self.program.pid):
+            if window == self.main:
+                continue
+            rect = xscreen.window_rect(window)
+            if rect and (rect[0] < left + main[2] and rect[0] + rect[2] > left and
+                         rect[1] < top + main[3] and rect[1] + rect[3] > top):
+                xscreen.move_window(window, main[0] + main[2] + BOX_CLEARANCE, rect[1])
 
-class Shown:
-    """When a picture showed: certainly not before after_ms, certainly by by_ms. What it
-    replaced was still there at start_ms, the start of the first capture that showed it."""
+    def capture(self, width, height):
+        self.clear_board()
+        before = xscreen.now_ms()
+        shot = xscreen.capture(self.origin[0], self.origin[1], width, height)
+        return (rgb(shot.data) if shot else None), before, xscreen.now_ms()
 
-    def __init__(self, after_ms, by_ms, start_ms):
-        self.after_ms = after_ms
-        self.by_ms = by_ms
-        self.start_ms = start_ms
+    def verb_board(self, width, height, wait_ms):
+        xscreen.drain_events()
+        deadline = xscreen.now_ms() + wait_ms
+        while True:
+            data, start, end = self.capture(width, height)
+            if data is None:
+                return {"error": "the board cannot be read"}
+            if self.last_board is None or data != self.last_board:
+                before, self.last_board = self.last_checked, data
+                self.last_checked = start
+                return {"width": width, "height": height, "before": before, "start": start,
+                        "end": end, "pixels": base64.b64encode(data).decode("ascii")}
+            self.last_checked = start
+            if end >= deadline:
+                return {"same": True, "checked": start}
+            a11y.pump()
+            xscreen.pause_ms(POLL_MS)
 
+    def verb_board_area(self):
+        box = a11y.extents(self.board)
+        shot = xscreen.capture(*box) if box else None
+        if shot is None:
+            return {"error": "the board area cannot be read"}
+        return {"width": box[2], "height": box[3],
+                "pixels": base64.b64encode(rgb(shot.data)).decode("ascii")}
 
-last_shown = None  # the latest picture waited for
+    def verb_click(self, x, y, wait=False):
+        sent = xscreen.now_ms()
+        xscreen.click(self.origin[0] + x, self.origin[1] + y)
+        return {"sent": sent, "handled": self.handled(wait)}
 
-
-def remember(shown):
-    global last_shown
-    last_shown = shown
-
-
-def absent_since():
-    """A moment at which the next move was certainly not on the screen: the start of the
-    first capture of the latest picture waited for, if that picture was the position before
-    the move alone."""
-    if last_shown is None or last_shown.after_ms is None:
+    def handled(self, wait):
+        if wait and xscreen.handled(self.main, expect.UI_TIMEOUT_MS):
+            return xscreen.now_ms()
         return None
-    return last_shown.start_ms
 
+    def verb_resize(self, width, height):
+        before = a11y.extents(self.board)
+        main = xscreen.window_rect(self.main)
+        xscreen.resize_window(self.main, main[2] + width - before[2],
+                              main[3] + height - before[3])
+        grown = self.wait_for(lambda: (lambda box: box if box and box[2] > before[2] and
+                                       box[3] > before[3] else None)(a11y.extents(self.board)))
+        box = grown or a11y.extents(self.board)
+        if box[:2] != before[:2]:
+            return {"error": "the board area moved from %s to %s" % (before[:2], box[:2])}
+        return {"board_area": list(box[2:])}
 
-def wait_for_position(wanted, what, previous=None, not_before=0.0, timeout_ms=UI_TIMEOUT_MS,
-                      need_cursor=False, later=None):
-    """Polls the board until it shows wanted; logs the check. Returns a Shown or None.
-    previous is what the board shows before: a capture showing it proves wanted was not there
-    yet at its start. not_before is a moment before which wanted cannot have shown (the cue).
-    later is a position that may follow wanted so soon that a slow capture misses wanted:
-    seeing it passes the check as not told apart (returned with after_ms None)."""
-    start = xscreen.now_ms()
-    not_there = not_before
-    while True:
-        data, before, after = capture_board()
-        if shows(data, wanted, need_cursor):
-            report.check(True, what)
-            remember(Shown(not_there, after, before))
-            return last_shown
-        if later is not None and shows(data, later):
-            report.check(True, what + " (shown together with the next move: too slow a "
-                         "capture to see it alone)")
-            remember(Shown(None, after, before))
-            return last_shown
-        if previous is not None and shows(data, previous):
-            not_there = max(not_there, before)
-        if after - start > timeout_ms:
-            expected = "within %d ms the picture of\n%s" % (timeout_ms, referee.diagram(wanted))
-            if need_cursor:
-                expected += "\n     with the cursor on %s" % referee.square_name(cursor)
-            report.check(False, what, expected, describe_picture(data, wanted))
-            return None
+    # ---- keys ----
+
+    def keyboard_window(self):
+        """Where a window manager gives the keyboard: the top box, else the main window."""
+        boxes = [window for window, _ in xscreen.top_windows(self.program.pid)
+                 if window != self.main]
+        return boxes[-1] if boxes else self.main
+
+    def verb_key(self, name, modifiers=(), wait=False):
+        sent = xscreen.now_ms()
+        xscreen.press_key(name, tuple(MODIFIER_KEYS[m] for m in modifiers))
+        return {"sent": sent, "handled": self.handled(wait)}
+
+    def menu_open(self):
+        return (len(xscreen.top_windows(self.program.pid, with_menus=True)) >
+                len(xscreen.top_windows(self.program.pid)))
+
+    # ---- boxes ----
+
+    def box_windows(self):
+        """The program's boxes, the top one first: (X window, accessible). Boxes of the same
+        title are paired in order: X keeps them in the order they were mapped, the bus in the
+        order they were made."""
+        windows = [(window, title) for window, title in xscreen.top_windows(self.program.pid)
+                   if window != self.main]
+        accessibles = {}
+        for _, name, accessible in a11y.top_windows(self.app):
+            if name != expect.MAIN_TITLE or accessible.get_role_name() == "dialog":
+                accessibles.setdefault(name, []).append(accessible)
+        paired = []
+        for window, title in windows:
+            same = accessibles.get(title, [])
+            paired.append((window, same.pop(0) if same else None))
+        return list(reversed(paired))
+
+    def verb_boxes(self):
         a11y.pump()
-        xscreen.pause_ms(POLL_MS)
+        boxes = []
+        for window, accessible in self.box_windows():
+            if accessible is None:
+                continue  # mapped but not yet on the bus: it shows in the next answer
+            items = a11y.descendants(accessible)
+            frames = {a11y.safe(lambda: item.name, "") for item in items
+                      if a11y.role_name(item) == "panel"}
+            texts = [a11y.safe(lambda: item.name, "") for item in items
+                     if a11y.role_name(item) == "label" and a11y.showing(item)]
+            texts = [text for text in texts if text and text not in frames]
+            buttons = sorted((item for item in items if a11y.role_name(item) == "push button"
+                              and a11y.showing(item)), key=lambda item: a11y.extents(item)[0])
+            boxes.append({
+                "id": hex(window.id), "title": xscreen.window_title(window), "texts": texts,
+                "buttons": [{"name": a11y.safe(lambda: item.name, ""),
+                             "default": a11y.has_state(item, a11y.pyatspi.STATE_IS_DEFAULT),
+                             "focused": a11y.has_state(item, a11y.pyatspi.STATE_FOCUSED)}
+                            for item in buttons],
+                "icon": any(a11y.role_name(item) in ("icon", "image") and a11y.showing(item)
+                            for item in items),
+                "modal": (a11y.has_state(accessible, a11y.pyatspi.STATE_MODAL) and
+                          self.transient_for_main(window)),
+                "place": list(xscreen.window_rect(window) or (0, 0, 0, 0))})
+        return {"boxes": boxes}
 
-
-def other_windows():
-    return [title for window, title in xscreen.top_windows(program.pid)
-            if window != main_window and not window.get_attributes().override_redirect]
-
-
-def check_nothing_happens(what, settle_ms=SETTLE_MS):
-    """For settle_ms every capture still shows the position and no other window opens."""
-    end = xscreen.now_ms() + settle_ms
-    while True:
-        others = other_windows()
-        if others:
-            return report.check(False, what, "no window but the main window", others)
-        data, _, after = capture_board()
-        if not shows(data, position):
-            return report.check(False, what, "the picture stays\n" + referee.diagram(position),
-                                describe_picture(data, position))
-        if after > end:
-            return report.check(True, what)
-        a11y.pump()
-        xscreen.pause_ms(POLL_MS * 4)
-
-
-def check_board_stays(what):
-    """After a box has closed, the part of the board it covered is painted again; from then on
-    nothing may change for the settle time."""
-    return (wait_for_position(position, what + " (the board shows again)") is not None and
-            check_nothing_happens(what))
-
-
-# ---- input ----
-
-def board_point(square):
-    """The screen point of a square's centre, where a player clicks."""
-    column, row = square
-    half = board_picture.DISC_DIAMETER // 2
-    return (board_origin[0] + board_picture.box_origin(column) + half,
-            board_origin[1] + board_picture.box_origin(row) + half)
-
-
-def click_board(x, y):
-    """A click at a point of the board picture (0, 0 its top-left corner)."""
-    xscreen.click(board_origin[0] + x, board_origin[1] + y)
-
-
-def click_accessible(accessible):
-    box = a11y.extents(accessible)
-    if box is None:
-        return False
-    xscreen.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
-    return True
-
-
-def focus(window):
-    """What a window manager does when a window opens or is clicked: it gets the keyboard."""
-    xscreen.focus_window(window)
-
-
-# ---- windows and messages ----
-
-def await_window(title, situation):
-    """The program's showing top-level window with this title: (accessible, X window)."""
-    found = wait_for(lambda: _window_pair(title), UI_TIMEOUT_MS)
-    report.check(found is not None, "%s: a window titled \"%s\" opens" % (situation, title),
-                 "the window", "windows %s" % [name for _, name, _ in a11y.top_windows(app)])
-    return found
-
-
-def _window_pair(title):
-    accessible = a11y.wait_for_window(app, title, 0)
-    window = xscreen.find_window(program.pid, title)
-    return (accessible, window) if accessible is not None and window is not None else None
-
-
-def wait_closed(accessible, window, timeout_ms):
-    return wait_for(lambda: not a11y.showing(accessible) and not xscreen.is_viewable(window),
-                    timeout_ms) is not None
-
-
-def transient_for_main(window):
-    try:
-        return window.get_wm_transient_for() == main_window
-    except Exception:
-        return False
-
-
-def check_box(accessible, window, text, button_names, situation):
-    """A message box: its one text, exactly its buttons, no icon, modal over the main window."""
-    texts = [label for label in a11y.labels(accessible) if label]
-    ok = report.check(texts == [text], "%s: the text" % situation, [text], texts)
-    names = [name for name, _ in a11y.buttons(accessible)]
-    ok = report.check(sorted(names) == sorted(button_names), "%s: the buttons" % situation,
-                      button_names, names) and ok
-    icons = [a11y.role_name(item) for item in a11y.descendants(accessible)
-             if a11y.role_name(item) in ("icon", "image") and a11y.showing(item)]
-    ok = report.check(not icons, "%s: no icon" % situation, "none", icons) and ok
-    modal = a11y.has_state(accessible, a11y.pyatspi.STATE_MODAL)
-    owner = transient_for_main(window)
-    return report.check(modal and owner, "%s: modal over the main window" % situation,
-                        "modal, transient for the main window",
-                        "modal %s, transient for the main window %s" % (modal, owner)) and ok
-
-
-def answer_box(accessible, window, button_name, by_keyboard, situation):
-    """Answers a box with one of its buttons: a click on it, or Enter when by_keyboard (which
-    must then be the box's default button)."""
-    if by_keyboard:
-        focus(window)
-        xscreen.press_key("Return")
-    else:
-        button = dict(a11y.buttons(accessible)).get(button_name)
-        if not report.check(button is not None, "%s: the button %s is there" %
-                            (situation, button_name), button_name, "none"):
+    def transient_for_main(self, window):
+        try:
+            return window.get_wm_transient_for() == self.main
+        except Exception:
             return False
-        click_accessible(button)
-    how = "Enter" if by_keyboard else "a click on %s" % button_name
-    closed = report.check(wait_closed(accessible, window, UI_TIMEOUT_MS),
-                          "%s: %s closes the box" % (situation, how), "the box gone",
-                          "still open")
-    if by_keyboard:
-        # As a window manager gives the keyboard back to the window under the closed box.
-        focus(main_window)
-    return closed
+
+    def find_box(self, box_id):
+        for window, accessible in self.box_windows():
+            if hex(window.id) == box_id:
+                return window, accessible
+        return None, None
+
+    def controls(self, accessible):
+        """(id, accessible, frame title) of every control the player can see and reach."""
+        found = []
+
+        def walk(item, frame):
+            for i in range(a11y.safe(lambda: item.childCount, 0)):
+                child = a11y.safe(lambda: item.getChildAtIndex(i))
+                if child is None or not a11y.showing(child):
+                    continue
+                role = a11y.role_name(child)
+                name = a11y.safe(lambda: child.name, "")
+                if role in KINDS:
+                    found.append((expect.control_id(frame, name) if frame else name, child,
+                                  frame))
+                walk(child, name if role == "panel" else frame)
+
+        walk(accessible, None)
+        return found
+
+    def verb_controls(self, box_id):
+        window, accessible = self.find_box(box_id)
+        if accessible is None:
+            return {"error": "no box %s" % box_id}
+        controls = self.controls(accessible)
+        by_place = {(a11y.safe(lambda: item.name, ""), a11y.extents(item)): control_id
+                    for control_id, item, _ in controls}
+        result = []
+        for control_id, item, frame in controls:
+            role = a11y.role_name(item)
+            group = []
+            if role == "radio button":
+                for relation in a11y.safe(item.getRelationSet, []) or []:
+                    if relation.getRelationType() == a11y.pyatspi.RELATION_MEMBER_OF:
+                        for i in range(relation.getNTargets()):
+                            target = relation.getTarget(i)
+                            key = (a11y.safe(lambda: target.name, ""), a11y.extents(target))
+                            if key in by_place:
+                                group.append(by_place[key])
+            result.append({
+                "id": control_id, "kind": KINDS[role], "label": a11y.safe(lambda: item.name, ""),
+                "frame": frame, "group": group,
+                "checked": a11y.has_state(item, a11y.pyatspi.STATE_CHECKED),
+                "enabled": a11y.has_state(item, a11y.pyatspi.STATE_SENSITIVE),
+                "focused": a11y.has_state(item, a11y.pyatspi.STATE_FOCUSED),
+                "default": a11y.has_state(item, a11y.pyatspi.STATE_IS_DEFAULT),
+                "place": list(a11y.extents(item))})
+        return {"controls": result}
+
+    def verb_click_control(self, box_id, name):
+        window, accessible = self.find_box(box_id)
+        if accessible is None:
+            return {"error": "no box %s" % box_id}
+        for control_id, item, _ in self.controls(accessible):
+            if control_id == name:
+                box = a11y.extents(item)
+                sent = xscreen.now_ms()
+                xscreen.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
+                return {"sent": sent}
+        return {"error": "no control %s in %s" % (name, box_id)}
+
+    def verb_close(self, box_id, wait=False):
+        window = self.main if box_id is None else self.find_box(box_id)[0]
+        if window is None:
+            return {"error": "no box %s" % box_id}
+        sent = xscreen.now_ms()
+        xscreen.request_close(window)
+        return {"sent": sent, "handled": self.handled(wait)}
+
+    # ---- the menu ----
+
+    def menus(self):
+        bar = a11y.find(self.app, lambda item: a11y.role_name(item) == "menu bar")
+        menus = []
+        for i in range(a11y.safe(lambda: bar.childCount, 0) if bar else 0):
+            menu = bar.getChildAtIndex(i)
+            items = [menu.getChildAtIndex(k) for k in range(a11y.safe(lambda: menu.childCount,
+                                                                       0))]
+            menus.append((menu, [item for item in items if a11y.role_name(item) == "menu item"]))
+        return menus
+
+    def verb_menu_bar(self):
+        def described(item):
+            name = a11y.safe(lambda: item.name, "")
+            return {"text": name, "mnemonic": mnemonic(name), "place": list(a11y.extents(item))}
+
+        return {"menus": [dict(described(menu), items=[described(item) for item in items])
+                          for menu, items in self.menus()]}
+
+    def verb_menu(self, menu_text, item_text, how):
+        for menu, items in self.menus():
+            if menu.name != menu_text:
+                continue
+            item = [candidate for candidate in items if candidate.name == item_text]
+            if not item:
+                break
+            if how == "keyboard":
+                xscreen.press_key(mnemonic(menu_text), ("Alt_L",))
+            else:
+                box = a11y.extents(menu)
+                xscreen.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
+            if not self.wait_for(lambda: a11y.showing(item[0])):
+                return {"error": "the menu %s does not open" % menu_text}
+            sent = xscreen.now_ms()
+            if how == "keyboard":
+                xscreen.press_key(mnemonic(item_text))
+            else:
+                box = a11y.extents(item[0])
+                xscreen.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
+            return {"sent": sent}
+        return {"error": "no menu item %s / %s" % (menu_text, item_text)}
+
+    # ---- assistive technology ----
+
+    def verb_table(self):
+        table = a11y.safe(self.board.queryTable)
+        return {"role": a11y.role_name(self.board),
+                "rows": a11y.safe(lambda: table.nRows) if table else None,
+                "columns": a11y.safe(lambda: table.nColumns) if table else None,
+                "children": a11y.safe(lambda: self.board.childCount)}
+
+    def cells(self):
+        table = a11y.safe(self.board.queryTable)
+        if table is None:
+            return []
+        return [a11y.safe(lambda: table.getAccessibleAt(row, column))
+                for row in range(referee.SIZE) for column in range(referee.SIZE)]
+
+    def verb_cells(self):
+        return {"cells": [a11y.safe(lambda: cell.name, None) for cell in self.cells()]}
+
+    def verb_focused_cell(self):
+        for cell in self.cells():
+            if cell is not None and a11y.has_state(cell, a11y.pyatspi.STATE_FOCUSED):
+                return {"cell": a11y.safe(lambda: cell.name, None)}
+        return {"cell": None}
+
+    def verb_announcements(self):
+        a11y.pump()
+        new = a11y.announcements[self.taken:]
+        self.taken = len(a11y.announcements)
+        return {"announcements": [{"text": text, "time": time} for time, text in new]}
 
 
-def await_message(text, situation, screenshot=None):
-    """A game message opens: title 確認, the text, one OK button. Returns (accessible, X
-    window, whether it was as it must be), or None."""
-    found = await_window(MESSAGE_TITLE, situation)
-    if found is None:
-        return None
-    accessible, window = found
-    ok = check_box(accessible, window, text, ["OK"], situation)
-    if screenshot:
-        report.screenshot(screenshot, once=True)
-    return accessible, window, ok
+def mnemonic(text):
+    """The letter in brackets of a menu text such as "ゲーム(G)", in lower case."""
+    return text[text.index("(") + 1].lower() if "(" in text else ""
 
 
-def expect_message(text, situation, by_keyboard, screenshot=None):
-    """A game message, answered with OK."""
-    found = await_message(text, situation, screenshot)
-    if found is None:
-        return False
-    accessible, window, ok = found
-    return answer_box(accessible, window, "OK", by_keyboard, situation) and ok
+# ---- the checks only GTK can make ----
+
+def check_only_main_window_on_bus(driver, play):
+    names = [name for _, name, _ in a11y.top_windows(driver.app)]
+    play.check(names == [expect.MAIN_TITLE], "start: the only window on the accessibility bus "
+               "is the main window, titled \"%s\" there too" % expect.MAIN_TITLE,
+               [expect.MAIN_TITLE], names)
 
 
-# ---- the accessibility tree of the board ----
-
-SQUARE_WORD = {referee.BLACK: "黒", referee.WHITE: "白", referee.EMPTY: "空き"}
-
-
-def expected_cell_names(wanted):
-    return [["%s %s" % (referee.square_name((column, row)), SQUARE_WORD[referee.at(wanted, (
-        column, row))]) for column in referee.LINES] for row in referee.LINES]
-
-
-def check_board_table(situation):
-    """The board is a table of 8 x 8 cells for assistive technology."""
-    table = a11y.safe(board.queryTable)
-    size = (a11y.safe(lambda: table.nRows), a11y.safe(lambda: table.nColumns)) if table else None
-    roles = sorted({a11y.role_name(a11y.safe(lambda: table.getAccessibleAt(row, column)))
-                    for row in range(referee.SIZE) for column in range(referee.SIZE)}
-                   ) if size == (referee.SIZE, referee.SIZE) else []
-    saw = (a11y.role_name(board), size, a11y.safe(lambda: board.childCount), roles)
-    return report.check(saw == ("table", (8, 8), 64, ["table cell"]),
-                        "%s: the board is a table of 8 x 8 cells, 64 children" % situation,
-                        ("table", (8, 8), 64, ["table cell"]), saw)
-
-
-def cell_names():
-    table = a11y.safe(board.queryTable)
-    if table is None:
-        return None
-    return [[a11y.safe(lambda: table.getAccessibleAt(row, column).name, None)
-             for column in range(referee.SIZE)] for row in range(referee.SIZE)]
+def check_scale_2(driver, play):
+    """At GDK_SCALE=2 the program draws the board at the screen's resolution: every grid line
+    and disc at twice its place and size, in pure colours, judged on the device pixels."""
+    import steps
+    play.report.section("GDK_SCALE=2: the board drawn at twice the resolution")
+    play.call("start", {"scale": 2})
+    play.started = True
+    scale = 2
+    box = a11y.extents(driver.board)
+    width, height = expect.PICTURE_WIDTH * scale, expect.PICTURE_HEIGHT * scale
+    verdict = "no picture"
+    deadline = xscreen.now_ms() + expect.UI_TIMEOUT_MS
+    while xscreen.now_ms() < deadline:
+        shot = xscreen.capture(box[0] * scale, box[1] * scale, width, height)
+        verdict = picture.judge_scaled(rgb(shot.data), width, referee.start_position(),
+                                       scale) if shot else "no picture"
+        if verdict is None:
+            break
+        xscreen.pause_ms(100)
+    play.check(verdict is None, "GDK_SCALE=2: every line and disc of the start position at its "
+               "place and size on the scale-2 pixels, in pure colours", "so", verdict)
+    play.screenshot("11-scale-2")
+    # Answered by Enter: the accessibility tree gives places in logical pixels.
+    steps.confirm_exit(play, steps.CLOSE_REQUEST, steps.KEYBOARD)
 
 
-def check_cell_names(wanted, what):
-    """The board's 64 cells are named by the position (polled: the names follow the move)."""
-    expected = expected_cell_names(wanted)
-    seen = wait_for(lambda: (lambda names: names if names == expected else None)(cell_names()),
-                    UI_TIMEOUT_MS)
-    if seen is not None:
-        return report.check(True, what)
-    names = cell_names()
-    wrong = [] if names is None else [
-        "%s (should be %s)" % (names[r][c], expected[r][c]) for r in range(referee.SIZE)
-        for c in range(referee.SIZE) if names[r][c] != expected[r][c]]
-    return report.check(False, what, "the 64 cells named by\n" + referee.diagram(wanted),
-                        "no table" if names is None else "%d wrong: %s" % (len(wrong),
-                                                                            wrong[:6]))
+GtkDriver.PLATFORM_CHECKS = {
+    "start": [check_only_main_window_on_bus],
+    "end": [check_scale_2],
+}
 
 
-def move_sentence(colour, square):
-    return "%sが%sに置きました" % (referee.COLOUR_WORD[colour], referee.square_name(square))
-
-
-def check_announcement(colour, square, what):
-    """The move is told once: the next announcement is its sentence."""
-    global announced
-    wanted = move_sentence(colour, square)
-    arrived = wait_for(lambda: len(a11y.announcements) > announced, UI_TIMEOUT_MS)
-    seen = a11y.announcements[announced][1] if arrived else None
-    announced += 1 if arrived else 0
-    return report.check(seen == wanted, what, wanted, seen or "no announcement")
-
-
-def check_no_more_announcements(what):
-    """Nothing was told beyond the moves: checked after the program has had time to."""
-    extra = [text for _, text in a11y.announcements[announced:]]
-    return report.check(not extra, what, "no announcement beyond the moves", extra)
+def open_driver(options):
+    return GtkDriver(options)

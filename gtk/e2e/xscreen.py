@@ -34,8 +34,10 @@ def connect():
     connection = xdisplay.Display()
     root = connection.screen().root
     for name in ("_NET_WM_NAME", "_NET_WM_PID", "UTF8_STRING", "WM_PROTOCOLS",
-                 "WM_DELETE_WINDOW"):
+                 "WM_DELETE_WINDOW", "_NET_WM_PING"):
         atoms[name] = connection.intern_atom(name)
+    # The answers to pings come back to the root window (see handled).
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
 
 
 def screen_size():
@@ -71,11 +73,17 @@ def is_viewable(window):
         return False
 
 
-def top_windows(pid):
-    """The viewable top-level windows of the process, bottom first: (window, title)."""
+def top_windows(pid, with_menus=False):
+    """The viewable top-level windows of the process, bottom first: (window, title); menus
+    (override-redirect windows) only with with_menus."""
     found = []
     for window in root.query_tree().children:
-        if window_pid(window) == pid and is_viewable(window):
+        try:
+            attributes = window.get_attributes()
+        except xerror.XError:
+            continue  # gone meanwhile
+        if (window_pid(window) == pid and attributes.map_state == X.IsViewable and
+                (with_menus or not attributes.override_redirect)):
             found.append((window, window_title(window)))
     return found
 
@@ -114,6 +122,34 @@ def request_close(window):
         data=(32, [atoms["WM_DELETE_WINDOW"], X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
     connection.sync()
+
+
+def handled(window, timeout_ms):
+    """Returns once the program owning window has handled every X event sent to it before
+    this call, or False after timeout_ms. It is sent a _NET_WM_PING: GDK answers one while it
+    reads the events in order, and reads the next only once the one before has been handled,
+    so the answer comes after the input sent before it."""
+    serial = int(now_ms()) & 0xFFFFFFFF
+    message = xevent.ClientMessage(
+        window=window, client_type=atoms["WM_PROTOCOLS"],
+        data=(32, [atoms["_NET_WM_PING"], serial, window.id, 0, 0]))
+    window.send_event(message, event_mask=X.NoEventMask)
+    connection.sync()
+    deadline = now_ms() + timeout_ms
+    while now_ms() < deadline:
+        while connection.pending_events():
+            event = connection.next_event()
+            if (event.type == X.ClientMessage and event.client_type == atoms["WM_PROTOCOLS"] and
+                    event.data[1][0] == atoms["_NET_WM_PING"] and event.data[1][1] == serial):
+                return True
+        pause_ms(1)
+    return False
+
+
+def drain_events():
+    """Drops the events the display has sent (structure changes the suite does not use)."""
+    while connection.pending_events():
+        connection.next_event()
 
 
 def focus_window(window):

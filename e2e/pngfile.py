@@ -1,7 +1,7 @@
 """Reading and writing 8-bit RGB PNG files with zlib alone (no imaging library is installed).
 
-Pictures are kept as the X server hands them over: 4 bytes a pixel, blue, green, red and a
-zero byte, row after row. That is the form the suite compares byte for byte."""
+Pictures are kept as raw RGB bytes, 3 a pixel, row after row: the form the drivers hand them
+over in and the form the suite compares byte for byte."""
 
 import struct
 import zlib
@@ -13,38 +13,25 @@ BIT_DEPTH = 8
 FILTER_NONE, FILTER_SUB, FILTER_UP, FILTER_AVERAGE, FILTER_PAETH = range(5)
 
 
-def rgb_from_bgrx(data):
-    rgb = bytearray(len(data) // 4 * 3)
-    rgb[0::3] = data[2::4]
-    rgb[1::3] = data[1::4]
-    rgb[2::3] = data[0::4]
-    return rgb
-
-
-def bgrx_from_rgb(rgb):
-    data = bytearray(len(rgb) // 3 * 4)
-    data[0::4] = rgb[2::3]
-    data[1::4] = rgb[1::3]
-    data[2::4] = rgb[0::3]
-    return data
-
-
 def _chunk(kind, body):
     return (struct.pack(">I", len(body)) + kind + body +
             struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
 
 
-def write_png(path, width, height, bgrx):
-    rgb = rgb_from_bgrx(bgrx)
+def encode_png(width, height, rgb):
     stride = width * 3
     raw = bytearray()
     for y in range(height):
         raw.append(FILTER_NONE)
         raw += rgb[y * stride:(y + 1) * stride]
     header = struct.pack(">IIBBBBB", width, height, BIT_DEPTH, COLOUR_TYPE_RGB, 0, 0, 0)
+    return (SIGNATURE + _chunk(b"IHDR", header) + _chunk(b"IDAT", zlib.compress(bytes(raw), 6))
+            + _chunk(b"IEND", b""))
+
+
+def write_png(path, width, height, rgb):
     with open(path, "wb") as out:
-        out.write(SIGNATURE + _chunk(b"IHDR", header) +
-                  _chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + _chunk(b"IEND", b""))
+        out.write(encode_png(width, height, rgb))
 
 
 def _paeth(a, b, c):
@@ -77,11 +64,14 @@ def _unfilter(kind, line, previous, bpp):
 
 
 def read_png(path):
-    """(width, height, bgrx) of an 8-bit RGB or RGBA PNG without interlacing."""
+    """(width, height, rgb) of an 8-bit RGB or RGBA PNG file without interlacing."""
     with open(path, "rb") as source:
-        data = source.read()
+        return decode_png(source.read(), path)
+
+
+def decode_png(data, name="the picture"):
     if data[:8] != SIGNATURE:
-        raise ValueError("%s is not a PNG file" % path)
+        raise ValueError("%s is not a PNG file" % name)
     pos, idat, header = 8, bytearray(), None
     while pos < len(data):
         length, kind = struct.unpack(">I4s", data[pos:pos + 8])
@@ -93,7 +83,7 @@ def read_png(path):
         pos += 12 + length
     width, height, depth, colour, _, _, interlace = header
     if depth != BIT_DEPTH or colour not in (COLOUR_TYPE_RGB, COLOUR_TYPE_RGBA) or interlace:
-        raise ValueError("%s: only 8-bit RGB or RGBA PNG files without interlacing" % path)
+        raise ValueError("%s: only 8-bit RGB or RGBA PNG files without interlacing" % name)
     bpp = 3 if colour == COLOUR_TYPE_RGB else 4
     raw = zlib.decompress(bytes(idat))
     stride = width * bpp
@@ -108,4 +98,4 @@ def read_png(path):
         for channel in range(3):
             rgb[channel::3] = rows[channel::4]
         rows = rgb
-    return width, height, bgrx_from_rgb(rows)
+    return width, height, bytes(rows)

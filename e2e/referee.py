@@ -4,10 +4,14 @@ cannot hide by being repeated here. Only the computer's choice of move comes fro
 (sorakusu-engine), and even then the legal moves it lists are checked against these rules.
 
 A position is a tuple of 64 cells, row 1 first and each row from column 1 to 8; squares are
-(column, row) pairs, 1-8, column first as everywhere in the game."""
+(column, row) pairs, 1-8, column first as everywhere in the game.
 
-import random
+The planned games come from one generator and one seed each (the scenario table names them),
+so every front end plays the same games move for move."""
+
 import subprocess
+
+import expectations as expect
 
 EMPTY, BLACK, WHITE = "-", "X", "O"
 SIZE = 8
@@ -16,10 +20,8 @@ SQUARES = [(column, row) for row in LINES for column in LINES]
 STEPS = [(dc, dr) for dr in (-1, 0, 1) for dc in (-1, 0, 1) if (dc, dr) != (0, 0)]
 # Handicap corners in the order they are given: top-left, bottom-left, top-right, bottom-right.
 HANDICAP_CORNERS = [(1, 1), (1, 8), (8, 1), (8, 8)]
-
-COLOUR_WORD = {BLACK: "黒", WHITE: "白"}
-PASS_TEXT = {BLACK: "黒は置くところがないのでパスです", WHITE: "白は置くところがないのでパスです"}
-WIPE_OUT_TEXT = {BLACK: "黒のパーフェクト勝ちです。", WHITE: "白のパーフェクト勝ちです。"}
+COLOUR_WORD = {BLACK: expect.BLACK_WORD, WHITE: expect.WHITE_WORD}
+COLOUR_NAME = {BLACK: "black", WHITE: "white"}
 
 GOES_ON, PASS_NOTICE, GAME_OVER = "goes on", "pass notice", "game over"
 
@@ -96,41 +98,56 @@ def count(position):
 
 
 def count_text(position):
-    black, white = count(position)
-    return "黒  %d個   白  %d個です。" % (black, white)
+    return expect.COUNT_TEXT_FORMAT % count(position)
+
+
+def pass_text(colour):
+    return expect.PASS_TEXT_FORMAT % COLOUR_WORD[colour]
+
+
+def wipe_out_text(winner):
+    return expect.WIPE_OUT_TEXT_FORMAT % COLOUR_WORD[winner]
 
 
 def after_move(position, mover):
     """What the match must do after mover has played: (outcome, colour to move next, text)."""
     black, white = count(position)
     if black == 0:
-        return GAME_OVER, None, WIPE_OUT_TEXT[WHITE]
+        return GAME_OVER, None, wipe_out_text(WHITE)
     if white == 0:
-        return GAME_OVER, None, WIPE_OUT_TEXT[BLACK]
+        return GAME_OVER, None, wipe_out_text(BLACK)
     if black + white == SIZE * SIZE:
         return GAME_OVER, None, count_text(position)
     if legal_moves(position, opponent(mover)):
         return GOES_ON, opponent(mover), None
     if legal_moves(position, mover):
-        return PASS_NOTICE, mover, PASS_TEXT[opponent(mover)]
+        return PASS_NOTICE, mover, pass_text(opponent(mover))
     return GAME_OVER, None, count_text(position)
+
+
+def square_name(square):
+    return expect.SQUARE_NAME_FORMAT % square
+
+
+def cell_names(position):
+    """The 64 accessible names of the board, row 1 first, each row from column 1."""
+    words = {BLACK: expect.BLACK_WORD, WHITE: expect.WHITE_WORD, EMPTY: expect.EMPTY_WORD}
+    return [expect.CELL_NAME_FORMAT % (square_name(square), words[at(position, square)])
+            for square in SQUARES]
+
+
+def move_sentence(colour, square):
+    return expect.MOVE_SENTENCE_FORMAT % (COLOUR_WORD[colour], square_name(square))
 
 
 def position_text(position):
     return "".join(position)
 
 
-def diagram(position, mark=None):
-    """The position as 8 lines for a failure message; mark is a square shown as '#'."""
-    lines = []
-    for row in LINES:
-        cells = ["#" if (column, row) == mark else at(position, (column, row)) for column in LINES]
-        lines.append("       " + " ".join(cells))
-    return "\n".join(lines)
-
-
-def square_name(square):
-    return "%d列%d行" % square
+def diagram(position, indent="       "):
+    """The position as 8 lines for a failure message."""
+    return "\n".join(indent + " ".join(at(position, (column, row)) for column in LINES)
+                     for row in LINES)
 
 
 # ---- the computer's move, from the engine ----
@@ -168,41 +185,77 @@ class Engine:
 
 # ---- the games the suite plays ----
 
-def pick_move(generator, moves):
-    return moves[generator.randrange(len(moves))]
+class Generator:
+    """The one generator of the human's moves: a 32-bit linear congruential generator, written
+    out so that a seed gives the same game with any Python."""
+
+    MULTIPLIER, INCREMENT, MASK, SHIFT = 1103515245, 12345, 0xFFFFFFFF, 16
+
+    def __init__(self, seed):
+        self.state = seed & self.MASK
+
+    def pick(self, choices):
+        self.state = (self.state * self.MULTIPLIER + self.INCREMENT) & self.MASK
+        return choices[(self.state >> self.SHIFT) % len(choices)]
 
 
-def plan_game(engine, human, first, seed, handicap=(None, 0)):
-    """Plays a game against the computer in the referee alone. Returns the list of steps:
-    (mover, square, position after, outcome, next colour, text)."""
-    generator = random.Random(seed)
-    position = start_position(*handicap)
-    turn = first
-    steps = []
+class Step:
+    """One move of a planned game: who played where, the position after it, what the match
+    does next (outcome, the colour to move, the message's text) and, for a computer move, the
+    tick of its timer that plays it (1 for the first after the human's move, 2 for the one
+    after the human had to pass, ...); 0 for a human's move."""
+
+    def __init__(self, mover, square, position, outcome, following, text, tick):
+        self.mover, self.square, self.position = mover, square, position
+        self.outcome, self.following, self.text, self.tick = outcome, following, text, tick
+
+
+def plan_game(engine, human, first, seed, start):
+    """A game against the computer played in the referee alone, the human's moves from the
+    generator: its steps."""
+    generator = Generator(seed)
+    position, turn, tick, steps = start, first, 0, []
     while True:
         if turn == human:
-            square = pick_move(generator, legal_moves(position, turn))
+            square, tick = generator.pick(legal_moves(position, turn)), 0
         else:
-            square = engine.choose(position, turn)[1]
+            square, tick = engine.choose(position, turn)[1], tick + 1
         position = play(position, square, turn)
         outcome, following, text = after_move(position, turn)
-        steps.append((turn, square, position, outcome, following, text))
+        steps.append(Step(turn, square, position, outcome, following, text, tick))
         if outcome == GAME_OVER:
             return steps
         turn = following
 
 
-def find_game_with_passes(engine, human, first, seeds):
-    """The first seed whose game shows a pass of each side (or, failing that, of one side)."""
-    best, best_kinds = None, -1
-    for seed in seeds:
-        steps = plan_game(engine, human, first, seed)
-        kinds = {(step[0] == human) for step in steps if step[3] == PASS_NOTICE}
-        if len(kinds) > best_kinds:
-            best, best_kinds = (seed, steps), len(kinds)
-        if best_kinds == 2:
-            break
-    return best
+def chains(steps, human):
+    """The steps cut where the player acts: each chain is what one input (a human's move, or
+    the new game when the computer moves first) brings about by itself, the human's move and
+    the computer's moves that follow it on the timer's ticks while the human has to pass."""
+    cut = []
+    for step in steps:
+        if step.mover == human or not cut:
+            cut.append([])
+        cut[-1].append(step)
+    return cut
+
+
+def passes(steps, human):
+    """(passes of the human, passes of the computer) in a planned game."""
+    notices = [step for step in steps if step.outcome == PASS_NOTICE]
+    return (sum(1 for step in notices if step.mover != human),
+            sum(1 for step in notices if step.mover == human))
+
+
+def longest_chain(steps, human):
+    return max(len([step for step in chain if step.mover != human])
+               for chain in chains(steps, human))
+
+
+def two_person_step(position, mover, square):
+    position = play(position, square, mover)
+    outcome, following, text = after_move(position, mover)
+    return Step(mover, square, position, outcome, following, text, 0)
 
 
 def find_wipe_out(first, max_moves):

@@ -1,0 +1,281 @@
+"""What the board must look like, taken from the Windows program's own start picture.
+
+reference/windows-start.png is the client area of the Windows program under Wine at the
+start (the 520 x 500 pixels from the client area's top-left corner). Every front end's first
+picture must equal it pixel for pixel; every later position must show the same ground and
+grid, and on each square either the ground or exactly the reference's own white or black disc
+(its 48 x 48 box copied from the start picture). Nothing is drawn on legal moves. Pictures are
+raw RGB bytes, 3 a pixel, row after row.
+
+Once the keyboard has been used on the board, the cursor may show as a ring of one pixel
+between its square's disc box and the grid lines, in one colour of its own; every other pixel
+must still be exact."""
+
+import os
+
+import expectations as expect
+import pngfile
+import referee
+
+REFERENCE_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference",
+                              "windows-start.png")
+WIDTH, HEIGHT = expect.PICTURE_WIDTH, expect.PICTURE_HEIGHT
+PITCH, DIAMETER = expect.SQUARE_PITCH, expect.DISC_DIAMETER
+BYTES_PER_PIXEL = 3
+GROUND, BLACK_PIXEL, WHITE_PIXEL = expect.GROUND, expect.BLACK_PIXEL, expect.WHITE_PIXEL
+PURE = {GROUND: "green", BLACK_PIXEL: "black", WHITE_PIXEL: "white"}
+DISC_PIXEL = {referee.BLACK: BLACK_PIXEL, referee.WHITE: WHITE_PIXEL, referee.EMPTY: GROUND}
+# Where the reference has its discs: the start position's four squares.
+REFERENCE_DISCS = {(4, 4): referee.WHITE, (5, 4): referee.BLACK, (4, 5): referee.BLACK,
+                   (5, 5): referee.WHITE}
+# The drawing's extent on both axes: the outer edges of the first and last grid lines.
+DRAWING_FIRST = expect.GRID_ORIGIN - expect.GRID_LINE_WIDTH // 2
+DRAWING_LAST = (expect.GRID_ORIGIN + (expect.GRID_LINES - 1) * PITCH +
+                expect.GRID_LINE_WIDTH // 2)
+
+
+def box_origin(line):
+    """The left (top) edge of the disc box of column (row) line."""
+    return PITCH * line
+
+
+def square_centre(square):
+    """The centre of a square's disc box: where a player clicks."""
+    return box_origin(square[0]) + DIAMETER // 2, box_origin(square[1]) + DIAMETER // 2
+
+
+def span(x, y, length, width=WIDTH):
+    start = (y * width + x) * BYTES_PER_PIXEL
+    return slice(start, start + length * BYTES_PER_PIXEL)
+
+
+def pixel(data, x, y, width=WIDTH):
+    i = (y * width + x) * BYTES_PER_PIXEL
+    return tuple(data[i:i + 3])
+
+
+def solid(colour, count):
+    return bytes(colour) * count
+
+
+# ---- the reference, checked as it is loaded ----
+
+def _load():
+    width, height, data = pngfile.read_png(REFERENCE_PATH)
+    if (width, height) != (WIDTH, HEIGHT):
+        raise ValueError("%s: %d x %d, not %d x %d" % (REFERENCE_PATH, width, height, WIDTH,
+                                                       HEIGHT))
+    discs = {}
+    frame = bytearray(data)
+    for (column, row), colour in REFERENCE_DISCS.items():
+        left, top = box_origin(column), box_origin(row)
+        rows = [bytes(data[span(left, top + dy, DIAMETER)]) for dy in range(DIAMETER)]
+        if colour in discs and discs[colour] != rows:
+            raise ValueError("the reference's two %s discs differ" % colour)
+        discs[colour] = rows
+        for dy in range(DIAMETER):
+            frame[span(left, top + dy, DIAMETER)] = solid(GROUND, DIAMETER)
+    # The two discs are one circle in two colours, and the ground holds no white.
+    shapes = {colour: [[pixel(b"".join(rows), x, y, DIAMETER) != GROUND
+                        for x in range(DIAMETER)] for y in range(DIAMETER)]
+              for colour, rows in discs.items()}
+    if shapes[referee.WHITE] != shapes[referee.BLACK]:
+        raise ValueError("the reference's white and black discs have different shapes")
+    if bytes(WHITE_PIXEL) in [bytes(frame[i:i + 3]) for i in range(0, len(frame), 3)]:
+        raise ValueError("the reference shows white outside its discs")
+    return bytes(data), bytes(frame), discs
+
+
+REFERENCE, FRAME, DISC_ROWS = _load()
+_expected = {}
+
+
+def expected(position):
+    """The 520 x 500 picture of a position: the frame with the reference's discs."""
+    if position not in _expected:
+        picture = bytearray(FRAME)
+        for square in referee.SQUARES:
+            colour = referee.at(position, square)
+            if colour != referee.EMPTY:
+                left, top = box_origin(square[0]), box_origin(square[1])
+                for dy, pixels in enumerate(DISC_ROWS[colour]):
+                    picture[span(left, top + dy, DIAMETER)] = pixels
+        _expected[position] = bytes(picture)
+    return _expected[position]
+
+
+# ---- the keyboard cursor ----
+
+def cursor_ring(square):
+    """The ring's pixels as (x, y), clockwise from the top-left corner."""
+    left, top = box_origin(square[0]) - 1, box_origin(square[1]) - 1
+    right, bottom = left + DIAMETER + 1, top + DIAMETER + 1
+    ring = [(x, top) for x in range(left, right + 1)]
+    ring += [(right, y) for y in range(top + 1, bottom + 1)]
+    ring += [(x, bottom) for x in range(right - 1, left - 1, -1)]
+    ring += [(left, y) for y in range(bottom - 1, top, -1)]
+    return ring
+
+
+class Cursor:
+    """What the suite knows of the keyboard cursor: its square once the keyboard has been used
+    on the board (None before), and its colour once seen."""
+
+    def __init__(self):
+        self.square = None
+        self.ink = None
+
+
+def judge(data, position, cursor=None, need_cursor=False):
+    """None when data is the position's picture (with the cursor as allowed), else a short
+    account of the difference."""
+    if data is None:
+        return "no picture"
+    wanted = expected(position)
+    if data == wanted:
+        return "the cursor does not show" if need_cursor else None
+    if cursor is None or cursor.square is None:
+        return differences(data, wanted)
+    cleaned = bytearray(data)
+    inks = set()
+    for x, y in cursor_ring(cursor.square):
+        seen = pixel(data, x, y)
+        if seen != GROUND:
+            inks.add(seen)
+        cleaned[span(x, y, 1)] = bytes(GROUND)
+    if bytes(cleaned) != wanted:
+        return differences(bytes(cleaned), wanted) + " (beside the cursor's ring)"
+    if len(inks) > 1 or (cursor.ink is not None and inks and inks != {cursor.ink}):
+        return "the cursor's ring shows %s, not the one colour %s" % (sorted(inks), cursor.ink)
+    if inks and cursor.ink is None:
+        cursor.ink = inks.pop()
+    # A dotted focus rectangle inks every other pixel of the ring.
+    inked = sum(1 for x, y in cursor_ring(cursor.square) if pixel(data, x, y) != GROUND)
+    if need_cursor and inked * 4 < len(cursor_ring(cursor.square)):
+        return "the cursor does not show on %s" % referee.square_name(cursor.square)
+    return None
+
+
+# ---- telling what is wrong ----
+
+def square_seen(data, square):
+    """What a square's disc box shows: a colour of the referee, '?' for anything else."""
+    left, top = box_origin(square[0]), box_origin(square[1])
+    box = b"".join(data[span(left, top + dy, DIAMETER)] for dy in range(DIAMETER))
+    for colour, rows in DISC_ROWS.items():
+        if box == b"".join(rows):
+            return colour
+    return referee.EMPTY if box == solid(GROUND, DIAMETER * DIAMETER) else "?"
+
+
+def seen_diagram(data):
+    return referee.diagram(tuple(square_seen(data, square) for square in referee.SQUARES))
+
+
+def differences(data, wanted):
+    """How data differs from wanted: how many pixels, within which box, the first of them."""
+    if len(data) != len(wanted):
+        return "a picture of %d bytes, not %d" % (len(data), len(wanted))
+    changed = []
+    for y in range(HEIGHT):
+        row = span(0, y, WIDTH)
+        if data[row] != wanted[row]:
+            changed += [(x, y) for x in range(WIDTH) if pixel(data, x, y) != pixel(wanted, x, y)]
+    if not changed:
+        return "no difference"
+    xs, ys = [x for x, _ in changed], [y for _, y in changed]
+    first = changed[0]
+    return ("%d pixels differ, within x %d..%d, y %d..%d; the first at (%d, %d) is #%02X%02X%02X, "
+            "should be #%02X%02X%02X" % ((len(changed), min(xs), max(xs), min(ys), max(ys)) +
+                                        first + pixel(data, *first) + pixel(wanted, *first)))
+
+
+def green_outside(data, width, height):
+    """True when every pixel of a width x height board area outside the board's drawing is the
+    ground's green: what an enlarged window shows around the board."""
+    green = bytes(GROUND)
+    for y in range(height):
+        line = data[y * width * 3:(y + 1) * width * 3]
+        outside = line if y >= HEIGHT else line[WIDTH * 3:]
+        if outside != green * (len(outside) // 3):
+            return False
+    return True
+
+
+# ---- the picture at a whole scale, judged by its geometry ----
+
+def judge_scaled(data, width, position, scale):
+    """None when a picture drawn at scale (device pixels, width of them a row) shows the
+    position at its places and sizes in pure colours only, else what is wrong. Every grid line
+    is scale x 3 pixels wide, every disc fills its scale x 48 box exactly (its colour inside,
+    the ground outside the circle, either only on its rim), the rest is ground."""
+    half_line = expect.GRID_LINE_WIDTH // 2
+    lines = [(scale * (expect.GRID_ORIGIN + k * PITCH - half_line),
+              scale * (expect.GRID_ORIGIN + k * PITCH + half_line + 1) - 1)
+             for k in range(expect.GRID_LINES)]
+    first, last = scale * DRAWING_FIRST, scale * (DRAWING_LAST + 1) - 1
+
+    def on_line(value):
+        return any(low <= value <= high for low, high in lines)
+
+    faults = []
+    height = len(data) // 3 // width
+    for y in range(min(height, scale * HEIGHT)):
+        for x in range(min(width, scale * WIDTH)):
+            seen = pixel(data, x, y, width)
+            if seen not in PURE:
+                return "a blended pixel #%02X%02X%02X at (%d, %d)" % (seen + (x, y))
+            if not (first <= x <= last and first <= y <= last):
+                wanted = GROUND
+            elif on_line(x) or on_line(y):
+                corner = (x < lines[0][0] + scale * half_line or x > lines[-1][1] -
+                          scale * half_line) and (y < lines[0][0] + scale * half_line or
+                                                   y > lines[-1][1] - scale * half_line)
+                if corner:
+                    continue  # the frame's outer corners are the line ends' caps
+                wanted = BLACK_PIXEL
+            else:
+                continue  # squares are judged below
+            if seen != wanted:
+                faults.append((x, y, seen, wanted))
+    if faults:
+        x, y, seen, wanted = faults[0]
+        return "%d pixels of the ground and grid wrong, the first at (%d, %d) %s, not %s" % (
+            len(faults), x, y, PURE[seen], PURE[wanted])
+    for square in referee.SQUARES:
+        wrong = _judge_scaled_disc(data, width, square, DISC_PIXEL[referee.at(position, square)],
+                                   scale)
+        if wrong:
+            return "%s: %s" % (referee.square_name(square), wrong)
+    return None
+
+
+def _judge_scaled_disc(data, width, square, colour, scale):
+    left, top = scale * box_origin(square[0]), scale * box_origin(square[1])
+    size = scale * DIAMETER
+    centre_x, centre_y = left + (size - 1) / 2.0, top + (size - 1) / 2.0
+    inner, outer = scale * (DIAMETER / 2.0 - 1.5), scale * DIAMETER / 2.0 + 1
+    # The square from grid line to grid line around the box: ground but for the disc.
+    low_x, high_x = left - scale, left + size + scale - 1
+    low_y, high_y = top - scale, top + size + scale - 1
+    extent = [None, None, None, None]
+    for y in range(low_y, high_y + 1):
+        for x in range(low_x, high_x + 1):
+            seen = pixel(data, x, y, width)
+            distance = ((x - centre_x) ** 2 + (y - centre_y) ** 2) ** 0.5
+            if distance <= inner and seen != colour:
+                return "(%d, %d) inside the disc is %s, not %s" % (x, y, PURE[seen], PURE[colour])
+            if distance >= outer and seen != GROUND:
+                return "(%d, %d) outside the disc is %s, not green" % (x, y, PURE[seen])
+            if seen not in (colour, GROUND):
+                return "(%d, %d) on the rim is %s" % (x, y, PURE[seen])
+            if seen != GROUND:
+                extent = [min(extent[0], x) if extent[0] is not None else x,
+                          max(extent[1], x) if extent[1] is not None else x,
+                          min(extent[2], y) if extent[2] is not None else y,
+                          max(extent[3], y) if extent[3] is not None else y]
+    box = [left, left + size - 1, top, top + size - 1]
+    if colour != GROUND and extent != box:
+        return "the disc spans x %s..%s, y %s..%s; its box is x %d..%d, y %d..%d" % tuple(
+            extent + box)
+    return None

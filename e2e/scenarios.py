@@ -1,0 +1,117 @@
+"""The scenario table: what the suite does with every front end, in its own words. Each
+scenario starts the program afresh; each row is a step of steps.py with its arguments. The
+planned games come from the referee's one generator with the seeds below, so every front end
+plays the same games move for move.
+
+Each thing is played once: passes of both sides and the computer moving on under an open
+notice (the mouse game), the computer first and its wait restarted, the handicap cases, the
+two-person wipe-out, keyboard-only play (the keyboard game)."""
+
+import expectations as expect
+import referee
+from steps import CLOSE_REQUEST, KEYBOARD, MENU_EXIT, MOUSE
+
+
+class Game:
+    def __init__(self, human, first, start, seed, shows):
+        self.human, self.first, self.start, self.seed, self.shows = human, first, start, seed, shows
+
+
+HUMAN_PASS, COMPUTER_PASS, IN_A_ROW = ("a pass of the human", "a pass of the computer",
+                                       "computer moves in a row")
+PLANNED_GAMES = {
+    # name               human           first          start position                   seed  what it must show
+    "mouse game":        Game(referee.BLACK, referee.BLACK, referee.start_position(),               153, [HUMAN_PASS, COMPUTER_PASS, IN_A_ROW]),
+    "keyboard game":     Game(referee.WHITE, referee.WHITE, referee.start_position(referee.BLACK, 2), 63, [HUMAN_PASS, COMPUTER_PASS, IN_A_ROW]),
+    "computer first":    Game(referee.BLACK, referee.WHITE, referee.start_position(),               1,   []),
+}
+
+# The handicap cases: the buttons checked (after 人間 and ハンデをつける), and the name.
+HANDICAP_CASES = [
+    # side                    count                     name
+    (expect.HANDICAP_WHITE,   expect.CORNER_COUNTS[2],  "handicap 白 三つ"),
+    (expect.HANDICAP_BLACK,   expect.CORNER_COUNTS[0],  "handicap 黒 一つ"),
+    (expect.HANDICAP_BLACK,   expect.CORNER_COUNTS[3],  "handicap 黒 四つ"),
+    (expect.HANDICAP_WHITE,   expect.CORNER_COUNTS[1],  "handicap 白 二つ"),
+    (expect.HANDICAP_WHITE,   None,                     "handicap 白 with no count"),
+]
+
+# A keyboard player visits every button of every group and ends on CPU, 白, 先手 with a
+# handicap of two corners for black.
+KEYBOARD_CHOICES = [
+    expect.COLOUR_WHITE, expect.COLOUR_BLACK, expect.COLOUR_WHITE,
+    expect.HANDICAP_ON,
+    expect.HANDICAP_BLACK, expect.HANDICAP_WHITE, expect.HANDICAP_BLACK,
+    expect.CORNER_COUNTS[0], expect.CORNER_COUNTS[3], expect.CORNER_COUNTS[1],
+    expect.VS_HUMAN, expect.VS_CPU,
+    expect.SECOND, expect.FIRST,
+]
+
+# The cursor's walk on the board: the keys, and where the cursor then stands; it stops at
+# every edge.
+CURSOR_WALK = [
+    # keys                          the cursor then
+    (["Up", "Left"],                (1, 1)),
+    (["Right"],                     (2, 1)),
+    (["Right"] * 8,                 (8, 1)),
+    (["Down"] * 8,                  (8, 8)),
+    (["Left"] * 3 + ["Up"] * 2,     (5, 6)),
+]
+
+MID_GAME_BY_MOUSE = [
+    ("clicks off the legal moves change nothing",  "mid-game"),
+    ("cancel the settings",                        expect.CANCEL, MOUSE, "the settings dialog mid-game"),
+    ("the About box",                              MOUSE),
+    ("decline the exit",                           MENU_EXIT, MOUSE),
+    ("decline the exit",                           CLOSE_REQUEST, MOUSE),
+]
+
+MID_GAME_BY_KEYBOARD = [
+    ("keys off the legal moves change nothing",    "mid-game"),
+    ("cancel the settings",                        "Escape", KEYBOARD, "the settings dialog mid-game, by keyboard"),
+    ("the About box",                              KEYBOARD),
+    ("decline the exit",                           MENU_EXIT, KEYBOARD),
+]
+
+SCENARIOS = [
+    ("mouse game", [
+        ("start",),
+        ("the start picture",),
+        ("screenshot",                                 "01-start"),
+        ("the menu bar",),
+        ("the board's table for assistive technology",),
+        ("the board's cells name the position",        "at the start"),
+        ("clicks on every square change nothing",      "before any game"),
+        ("cancel the settings",                        "Escape", MOUSE, "the settings dialog, Escape"),
+        ("cancel the settings",                        "the close request", MOUSE, "the settings dialog, the close request"),
+        ("clicks on every square change nothing",      "after cancelling with no game"),
+        ("new game",                                   [], MOUSE, "new game on the defaults", "every control"),
+        ("play the planned game",                      "mouse game", MOUSE, MID_GAME_BY_MOUSE, "the About box during a reply"),
+        ("clicks on every square change nothing",      "after the end"),
+        ("enlarge the window",),
+        ("decline the exit",                           CLOSE_REQUEST, MOUSE),
+        ("confirm the exit",                           MENU_EXIT, MOUSE),
+    ]),
+    ("other starts", [
+        ("start",),
+        ("new game",                                   [expect.SECOND], MOUSE, "CPU, 黒, 後手"),
+        ("the computer moves first, a click restarts its wait", "computer first"),
+        ("two-person games with a handicap",           HANDICAP_CASES),
+        ("new game",                                   [expect.VS_HUMAN, expect.COLOUR_WHITE], MOUSE, "人間, 白, 先手"),
+        ("the start position",                         "人間, 白, 先手"),
+        ("a click on the other colour's move plays nothing", referee.BLACK, "人間, 白, 先手"),
+        ("a two-person game to a wipe-out",            referee.WHITE, "人間, 白, 先手"),
+        ("clicks on every square change nothing",      "after the wipe-out"),
+        ("confirm the exit",                           CLOSE_REQUEST, MOUSE),
+    ]),
+    ("keyboard game", [
+        ("start",),
+        ("the cursor walk",                            CURSOR_WALK),
+        ("new game",                                   KEYBOARD_CHOICES, KEYBOARD, "new game by keyboard: CPU, 白, 先手, handicap 黒 二つ"),
+        ("the start position",                         "the keyboard game"),
+        ("the board's cells name the position",        "the new game's start"),
+        ("no announcement",                            "the new game is not announced as a move"),
+        ("play the planned game",                      "keyboard game", KEYBOARD, MID_GAME_BY_KEYBOARD, "the cells named at every move"),
+        ("confirm the exit",                           MENU_EXIT, KEYBOARD),
+    ]),
+]
