@@ -48,7 +48,7 @@ const MIME_TYPES = {
 };
 // X keysym names, as the suite names keys, and the browser's.
 const KEYS = {Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
-  space: 'Space', Return: 'Enter', Escape: 'Escape', Tab: 'Tab', F10: 'F10'};
+  space: ' ', Return: 'Enter', Escape: 'Escape', Tab: 'Tab', F10: 'F10'};
 const MODIFIERS = {alt: 'Alt', shift: 'Shift', control: 'Control'};
 
 const now = () => performance.now();
@@ -462,6 +462,8 @@ for await (const line of lines) {
   let reply;
   try {
     const [verb, ...args] = JSON.parse(line);
+    // The requests go to the agent's log, for reading a failure afterwards.
+    say(`${now().toFixed(1)} ${line.length > 200 ? line.slice(0, 200) + '…' : line}`);
     reply = verbs[verb] ? await verbs[verb](...args) :
       {unsupported: `the browser agent has no ${verb}`};
   } catch (error) {

@@ -31,9 +31,54 @@ function pressDefaultOnEnter(dialog) {
   });
 }
 
+// A press beside the dialog (on the page it covers) or on its texts keeps the keyboard where
+// it is, on the dialog's button or control, as a modal window does.
+function keepFocusOnPress(dialog) {
+  dialog.addEventListener('mousedown', (event) => {
+    if (!event.target.closest('button, input, label')) event.preventDefault();
+  });
+}
+
+// The dialog's tab stops in order: each button and check box, and one radio button of each
+// group, the checked one (or the first where none is).
+function tabStops(dialog) {
+  const stops = [];
+  const groups = new Set();
+  for (const control of dialog.querySelectorAll('button, input')) {
+    if (control.type === 'radio') {
+      if (groups.has(control.name)) continue;
+      groups.add(control.name);
+      const group = [...dialog.querySelectorAll(`input[name="${control.name}"]`)];
+      stops.push(group.find((radio) => radio.checked) || group[0]);
+    } else {
+      stops.push(control);
+    }
+  }
+  return stops;
+}
+
+// Tab and Shift+Tab go round the dialog's controls, as in a desktop dialog, and never leave it
+// for the rest of the page or the browser's own controls.
+function keepTabInside(dialog) {
+  dialog.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey) return;
+    const stops = tabStops(dialog);
+    const focused = document.activeElement;
+    const at = stops.findIndex((stop) => stop === focused ||
+        (focused && focused.type === 'radio' && stop.name === focused.name));
+    const next = event.shiftKey ? (at <= 0 ? stops.length - 1 : -1) :
+        (at === stops.length - 1 || at < 0 ? 0 : -1);
+    if (next < 0) return;
+    event.preventDefault();
+    stops[next].focus();
+  });
+}
+
 function prepare(dialog) {
   if (dialog.dataset.prepared) return;
   dialog.dataset.prepared = 'yes';
+  keepFocusOnPress(dialog);
+  keepTabInside(dialog);
   if (dialog.hasAttribute('data-close-only-by-buttons')) closeOnlyByButtons(dialog);
   pressDefaultOnEnter(dialog);
 }

@@ -66,6 +66,8 @@ async function start() {
   program.startProgram();
   connectBoardView(program);
   onCellActivated(program.boardPress);
+  // The board has the keyboard from the start, as a program's main window has.
+  focusBoard();
   createMenu(byId('menu-bar'), {
     'menu-game-start': program.gameStart,
     'menu-game-exit': program.gameExit,
