@@ -109,6 +109,10 @@ export function connectBoardView(entries) {
   grid.addEventListener('focusin', onFocusChange);
   grid.addEventListener('focusout', onFocusChange);
   new ResizeObserver(layOut).observe(clientArea);
+  // The first picture at once, from the layout as it is; the observer follows every change.
+  layOut();
+  const box = canvas.getBoundingClientRect();
+  resizeCanvas(Math.round(box.width * devicePixelRatio), Math.round(box.height * devicePixelRatio));
   const observer = new ResizeObserver(onCanvasResize);
   observeCanvas(observer);
   followPixelRatio(observer);
