@@ -1,6 +1,6 @@
 // The turn controller: human moves from clicks and keys, the hand-over of the turn, passes and
-// the end of a game. Every message box is modal and timer ticks are handled inside it, so the steps
-// are ordered to keep that harmless: the board is redrawn before any notice, and turn is
+// the end of a game. Every message box is modal and timer ticks are handled inside it, so the
+// steps are ordered to keep that harmless: the board is redrawn before any notice, and turn is
 // already NO_GAME when a result message opens.
 #include "match/turn_controller.h"
 
@@ -86,7 +86,7 @@ void handle_square(int column, int row) {
 
 bool begin_turn() {
     if (turn == NO_GAME || turn == computer_colour) {
-        // On the computer's turn a click only restarts its wait.
+        // On the computer's turn only its wait (re)starts.
         if (turn == computer_colour && turn != NO_GAME) {
             start_computer_timer();
         }
