@@ -17,6 +17,10 @@ ABOUT_TEXT = "ソラクス　Version 1.0"  # the blank is the ideographic space 
 OK = "OK"
 CANCEL = "ｷｬﾝｾﾙ"
 YES, NO = "はい", "いいえ"
+# The exit question's buttons, left to right. The Windows program asks with the system's Yes/No
+# box, whose buttons the system names: はい(Y) and いいえ(N) on Japanese Windows.
+EXIT_BUTTONS = {"windows": ["はい(Y)", "いいえ(N)"]}
+DEFAULT_EXIT_BUTTONS = [YES, NO]
 
 BLACK_WORD, WHITE_WORD, EMPTY_WORD = "黒", "白", "空き"
 PASS_TEXT_FORMAT = "%sは置くところがないのでパスです"

@@ -20,7 +20,7 @@ import time
 import expectations as expect
 import picture
 import referee
-from driver import DriverError
+from frontend import DriverError
 
 W, H = expect.PICTURE_WIDTH, expect.PICTURE_HEIGHT
 MOUSE, KEYBOARD = "mouse", "keyboard"
@@ -873,7 +873,8 @@ def about_box_during_reply(play, before_reply, what):
     """Opens the About box while the computer's reply is due. When a capture taken after the
     box showed still shows the board before the reply, the reply comes while the box is open;
     when the reply came first (a slow machine), that is not judged."""
-    menu_command(play, expect.HELP_MENU, expect.ABOUT_ITEM, MOUSE)
+    # By its mnemonics, the quickest way to it: the reply is due 700 ms after the move.
+    menu_command(play, expect.HELP_MENU, expect.ABOUT_ITEM, KEYBOARD)
     box = await_box(play, expect.ABOUT_TITLE, what + ": the About box, the computer to move")
     seen, _ = play.fetch(0)
     play.about_held = (box, play.shows(seen.data, before_reply))
@@ -1034,12 +1035,16 @@ def ask_exit(play, asked, how):
             play.report.skip(what, reply["unsupported"])
             return None, what
     box = await_box(play, expect.EXIT_TITLE, what)
-    check_box(play, box, [expect.EXIT_TEXT], [expect.YES, expect.NO], what)
-    yes = button(box, expect.YES)
+    check_box(play, box, [expect.EXIT_TEXT], exit_buttons(play), what)
+    yes = button(box, exit_buttons(play)[0])
     play.check(yes is not None and yes["default"], "%s: はい is the default button" % what,
                "default", yes)
     play.screenshot("06-exit-question")
     return box, what
+
+
+def exit_buttons(play):
+    return expect.EXIT_BUTTONS.get(play.driver.front_end, expect.DEFAULT_EXIT_BUTTONS)
 
 
 def decline_exit(play, asked, how):
@@ -1050,21 +1055,22 @@ def decline_exit(play, asked, how):
         return True
     what += ", answered いいえ"
     if how == KEYBOARD:
+        no_name = exit_buttons(play)[1]
         for _ in range(len(box["buttons"]) + 1):
-            no = button(box, expect.NO)
+            no = button(box, no_name)
             if no and no["focused"]:
                 break
             play.call("key", "Tab", [], False)
             time.sleep(0.05)
             box = find_box(play, expect.EXIT_TITLE) or box
-        no = button(box, expect.NO)
+        no = button(box, no_name)
         play.need(no is not None and no["focused"], "%s: Tab reaches いいえ" % what, "focused",
                   box["buttons"])
         play.call("key", "space", [], False)
         play.need(box_gone(play, box["id"]), "%s: Space closes the question" % what, "closed",
                   "open")
     else:
-        answer(play, box, expect.NO, MOUSE, what)
+        answer(play, box, exit_buttons(play)[1], MOUSE, what)
     status = play.call("exit_status", 0)
     play.check(not status["ended"], "%s: the program goes on" % what, "running", status)
     return board_stays(play, "%s: the board stays as it was" % what)
@@ -1078,12 +1084,12 @@ def confirm_exit(play, asked, how):
         return True
     what += ", answered はい"
     if how == KEYBOARD:
-        answer_yes = wait_for_button(play, box, expect.YES)
+        answer_yes = wait_for_button(play, box, exit_buttons(play)[0])
         play.check(answer_yes is not None and answer_yes["focused"], "%s: the keys go to はい" %
                    what, "focused", box["buttons"])
         play.call("key", "Return", [], False)
     else:
-        play.call("click_control", box["id"], expect.YES)
+        play.call("click_control", box["id"], exit_buttons(play)[0])
     status = play.call("exit_status", expect.EXIT_TIMEOUT_MS)
     play.need(status["ended"], "%s: the program ends" % what, "ended", "still running")
     play.started = False

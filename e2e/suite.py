@@ -189,7 +189,6 @@ def run_rows(play, rows):
 
 def load_driver(front_end, options):
     path = os.path.join(REPO, FRONT_ENDS[front_end])
-    sys.path.insert(0, os.path.dirname(path))
     spec = importlib.util.spec_from_file_location(front_end + "_driver", path)
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
@@ -225,9 +224,8 @@ def main():
             report.check(False, "the suite plays the scenario to its end", "no error",
                          traceback.format_exc())
         finally:
-            if play.started:
-                play.driver.call("stop")
-                play.started = False
+            play.driver.call("stop")
+            play.started = False
     if not wanted or "platform" in wanted:
         report.scenario = "platform"
         try:

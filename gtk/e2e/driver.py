@@ -17,13 +17,14 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+sys.path.insert(0, HERE)
 
 import a11y  # noqa: E402
 import expectations as expect  # noqa: E402
 import picture  # noqa: E402
 import referee  # noqa: E402
 import xscreen  # noqa: E402
-from driver import Driver  # noqa: E402
+from frontend import Driver  # noqa: E402
 
 # Boxes moved off the board go this far right of the main window.
 BOX_CLEARANCE = 40
