@@ -19,7 +19,8 @@ sys.path.insert(0, os.path.join(REPO, "e2e"))
 import expectations as expect  # noqa: E402
 import picture  # noqa: E402
 import referee  # noqa: E402
-from driver import LineDriver  # noqa: E402
+import steps  # noqa: E402
+from frontend import LineDriver  # noqa: E402
 
 # What only a browser is asked, written here apart from the page on purpose.
 UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 137 以降、"
@@ -106,10 +107,20 @@ def next_announcement(play, wanted):
         pending += [item["text"] for item in play.call("announcements")["announcements"]]
 
 
+def new_game_on_the_defaults(play, what):
+    """ゲーム → 開始 by the pointer (a tap where the page is touched), then OK once the dialog
+    shows; returns when it has closed."""
+    play.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
+    box = steps.await_box(play, expect.SETTINGS_TITLE, what)
+    play.call("click_control", box["id"], expect.OK)
+    play.need(steps.box_gone(play, box["id"]), "%s: OK closes the settings" % what, "closed",
+              "open")
+
+
 def phone_by_taps(driver, play):
     """A phone held upright: the whole board is shown, smaller, at the phone's resolution, and
     a game is played by taps on the squares and on the menu and the dialog."""
-    reply = play.call("start", PHONE)
+    play.call("start", PHONE)
     layout = play.call("layout")
     area, viewport = layout["area"], layout["viewport"]
     play.check(area[0] >= 0 and area[0] + area[2] <= viewport[0] + 0.5 and area[1] + area[3] <=
@@ -125,11 +136,7 @@ def phone_by_taps(driver, play):
                for x in range(seen["width"])}
     play.check(blended <= set(picture.PURE), "a phone's viewport: the board is drawn in its "
                "three colours only, no blended edges", sorted(picture.PURE), sorted(blended))
-    play.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
-    box = play.call("boxes")["boxes"]
-    play.need(box and box[0]["title"] == expect.SETTINGS_TITLE, "a phone's viewport: a tap on "
-              "the menu opens the settings", expect.SETTINGS_TITLE, [b["title"] for b in box])
-    play.call("click_control", box[0]["id"], expect.OK)
+    new_game_on_the_defaults(play, "a phone's viewport: taps on the menu and on OK")
     position = referee.start_position()
     scale = layout["devicePixels"][0] / layout["boardPixels"][0]
     for move in range(PHONE_MOVES):
@@ -194,8 +201,7 @@ def offline_reload(driver, play):
     board = play.call("board", expect.PICTURE_WIDTH, expect.PICTURE_HEIGHT, 0)
     play.check(picture.judge(pixels_of(board), referee.start_position()) is None,
                "offline: the start picture, pixel for pixel")
-    play.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
-    play.call("click_control", "settings", expect.OK)
+    new_game_on_the_defaults(play, "offline: a new game")
     square = referee.legal_moves(referee.start_position(), referee.BLACK)[0]
     play.call("click", *picture.square_centre(square), False)
     position = referee.play(referee.start_position(), square, referee.BLACK)
