@@ -19,6 +19,7 @@ function showInstead(id) {
   byId('menu-bar').hidden = true;
   byId('client-area').hidden = true;
   byId(id).hidden = false;
+  document.body.classList.add('without-game');
 }
 
 function endProgram() {
