@@ -134,9 +134,11 @@ async function measureClock() {
   clockOffset = pageEpoch - (before + after) / 2;
 }
 
+// A page in a context of its own, as a fresh visit; or, with {"profile": true}, in the
+// browser's own profile, where a browser installs apps (it never does from a private one).
 async function openPage(settings) {
-  context = await browser.createBrowserContext();
-  page = await context.newPage();
+  context = settings.profile ? null : await browser.createBrowserContext();
+  page = await (context || browser.defaultBrowserContext()).newPage();
   page.on('pageerror', (error) => say(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (['error', 'warn'].includes(message.type())) say(`console ${message.type()}: ${message.text()}`);
@@ -159,6 +161,7 @@ async function openPage(settings) {
 
 async function closePage() {
   if (context) await context.close().catch(() => {});
+  else if (page) await page.close().catch(() => {});
   context = null;
   page = null;
   picture = null;
@@ -216,7 +219,7 @@ const verbs = {
     if (!(await waitUntilReady())) return {error: 'the board never showed'};
     const layout = await inPage('layout');
     const fit = layout.area[2] / layout.boardPixels[0];
-    const known = ['scale', 'viewport', 'touch', 'no_jspi'];
+    const known = ['scale', 'viewport', 'touch', 'no_jspi', 'profile'];
     return {started, title: layout.title,
       board_area: [Math.round(layout.client[2] / fit), Math.round(layout.client[3] / fit)],
       ignored: Object.keys(settings).filter((name) => !known.includes(name))};
@@ -444,6 +447,18 @@ const verbs = {
     };
     walk(snapshot, null);
     return {nodes: found};
+  },
+
+  // Whether the browser would install the page as an app, as the browser itself judges it.
+  async installability() {
+    if (options.browser !== 'chromium') return {unsupported: 'only Chromium says'};
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    const manifest = await session.send('Page.getAppManifest');
+    await session.detach();
+    return {errors: installabilityErrors.map((error) => error.errorId),
+      manifest_errors: manifest.errors.map((error) => error.message),
+      manifest: manifest.data ? JSON.parse(manifest.data) : null};
   },
 
   async quit() {

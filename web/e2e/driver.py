@@ -26,7 +26,7 @@ from frontend import LineDriver  # noqa: E402
 UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 137 以降、"
                       "または Firefox の 153 以降で開いてください。")
 PHONE = {"viewport": [390, 844], "scale": 3, "touch": True}
-HIDPI_SCALE = 2
+HIDPI_SCALES = [2, 3]
 PHONE_MOVES = 3
 SERVICE_WORKER_WAIT_MS = 30000
 STYLE_FILE = "style.css"
@@ -170,20 +170,37 @@ def wait_for_reply(play, position):
 
 
 def hidpi(driver, play):
-    """A device pixel ratio of 2: the picture drawn at twice the resolution, every line and
+    """Device pixel ratios of 2 and 3: the picture drawn at that resolution, every line and
     disc at its place and size there, shown unscaled."""
-    play.call("start", {"scale": HIDPI_SCALE})
-    seen = shown_unscaled(play, "device pixel ratio %d: the screen shows the canvas unscaled" %
-                          HIDPI_SCALE)
-    wanted = (HIDPI_SCALE * expect.BOARD_AREA_MINIMUM[0],
-              HIDPI_SCALE * expect.BOARD_AREA_MINIMUM[1])
-    play.check((seen["width"], seen["height"]) == wanted, "device pixel ratio %d: the canvas "
-               "has twice the board area's pixels each way" % HIDPI_SCALE, wanted,
-               (seen["width"], seen["height"]))
-    wrong = picture.judge_scaled(pixels_of(seen), seen["width"], referee.start_position(),
-                                 HIDPI_SCALE)
-    play.check(wrong is None, "device pixel ratio %d: every grid line and disc at its place "
-               "and size, in pure colours" % HIDPI_SCALE, "the start position", wrong)
+    for scale in HIDPI_SCALES:
+        play.call("start", {"scale": scale})
+        seen = shown_unscaled(play, "device pixel ratio %d: the screen shows the canvas "
+                              "unscaled" % scale)
+        wanted = (scale * expect.BOARD_AREA_MINIMUM[0], scale * expect.BOARD_AREA_MINIMUM[1])
+        play.check((seen["width"], seen["height"]) == wanted, "device pixel ratio %d: the "
+                   "canvas has %d times the board area's pixels each way" % (scale, scale),
+                   wanted, (seen["width"], seen["height"]))
+        wrong = picture.judge_scaled(pixels_of(seen), seen["width"], referee.start_position(),
+                                     scale)
+        play.check(wrong is None, "device pixel ratio %d: every grid line and disc at its place "
+                   "and size, in pure colours" % scale, "the start position", wrong)
+
+
+def installable(driver, play):
+    """The browser would install the page as an app: its manifest and icons as the browser
+    itself judges them."""
+    play.call("start", {"profile": True})
+    play.call("service_worker", SERVICE_WORKER_WAIT_MS)
+    verdict = play.call("installability")
+    if "unsupported" in verdict:
+        play.report.skip("the page can be installed as an app", verdict["unsupported"])
+        return
+    play.check(not verdict["errors"] and not verdict["manifest_errors"], "the browser can "
+               "install the page as an app", "no installability errors", verdict)
+    manifest = verdict["manifest"] or {}
+    play.check((manifest.get("name"), manifest.get("lang")) == (expect.MAIN_TITLE, "ja"),
+               "the app is named ソラクス, in Japanese", (expect.MAIN_TITLE, "ja"),
+               (manifest.get("name"), manifest.get("lang")))
 
 
 def offline_reload(driver, play):
@@ -273,5 +290,6 @@ def accessible_dialogs(driver, play):
 
 
 WebDriver.PLATFORM_CHECKS = {
-    "end": [phone_by_taps, hidpi, offline_reload, unsupported_notice, accessible_dialogs],
+    "end": [phone_by_taps, hidpi, offline_reload, unsupported_notice, accessible_dialogs,
+            installable],
 }
