@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "sorakusu_version.h"
 #include "tools/engine_cli.h"
 
 namespace {
@@ -186,9 +187,28 @@ const std::string USAGE =
 const std::string CANNOT_WRITE =
     std::string("cannot write standard output: ") + std::strerror(ENOSPC);
 
+// --version and --help answer on standard output, as command-line tools do.
+TEST(EngineOptions, VersionAndHelpPrintOnStandardOutputAndExitZero) {
+    const struct {
+        const char* option;
+        std::string out;
+    } cases[] = {
+        {"--version", std::string("sorakusu-engine ") + SORAKUSU_VERSION + "\n"},
+        {"--help", USAGE + "\n"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = run_cli({c.option});
+        EXPECT_EQ(run.code, ENGINE_EXIT_OK) << c.option;
+        EXPECT_EQ(run.out, c.out) << c.option;
+        EXPECT_EQ(run.err, "") << c.option;
+    }
+}
+
 const BadInput BAD_INPUTS[] = {
     {"NoCommand", {}, "", "", "missing command; " + USAGE},
     {"UnknownCommand", {"play"}, "", "", "unknown command 'play'; " + USAGE},
+    {"UnknownOption", {"--verbose"}, "", "", "unknown command '--verbose'; " + USAGE},
+    {"ArgumentAfterVersion", {"--version", "x"}, "", "", "unexpected argument 'x' after --version"},
     {"PositionTooShort",
      {"choose", SHORT.c_str(), "X"},
      "",

@@ -6,6 +6,7 @@
 
 #include "cpu/computer_player.h"
 #include "rules/perft.h"
+#include "sorakusu_version.h"
 #include "tools/position_text.h"
 
 namespace {
@@ -16,6 +17,8 @@ static_assert(PERFT_MAX_DEPTH == 11, "the usage line names the deepest depth and
 const char USAGE[] =
     "usage: sorakusu-engine choose [POSITION COLOUR] | perft DEPTH [POSITION COLOUR], DEPTH 0 "
     "to 11 (10 takes about 5 s, 11 about 40 s)";
+const char VERSION_OPTION[] = "--version";
+const char HELP_OPTION[] = "--help";  // prints the usage line on standard output
 
 constexpr int NO_LINE = 0;        // the input did not come from a numbered line
 constexpr int NO_REASON = 0;      // errno of a failure that left none
@@ -295,6 +298,20 @@ int run_engine(int count, const char* const* args, FILE* in, FILE* out, FILE* er
         std::snprintf(problem.text, sizeof problem.text,
                       "too many arguments (at most %d positions)", MAX_ARGUMENT_POSITIONS);
         return refuse(err, NO_LINE, problem.text);
+    }
+    if (std::strcmp(args[0], VERSION_OPTION) == 0 || std::strcmp(args[0], HELP_OPTION) == 0) {
+        if (count > 1) {
+            TextSpan extra = {args[1], std::strlen(args[1])};
+            std::snprintf(problem.text, sizeof problem.text, "unexpected argument '%.*s' after %s",
+                          quoted_length(extra), extra.start, args[0]);
+            return refuse(err, NO_LINE, problem.text);
+        }
+        if (std::strcmp(args[0], VERSION_OPTION) == 0) {
+            std::fprintf(out, "%s %s\n", PROGRAM_NAME, SORAKUSU_VERSION);
+        } else {
+            std::fprintf(out, "%s\n", USAGE);
+        }
+        return finish_output(out, err);
     }
     if (std::strcmp(args[0], "choose") == 0) {
         if (piece_count == 0) {

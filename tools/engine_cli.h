@@ -1,6 +1,7 @@
 // sorakusu-engine, the command-line front end to the engine:
 //   choose [POSITION COLOUR]       scores and plays the computer's move in each position
 //   perft DEPTH [POSITION COLOUR]  counts the leaf positions DEPTH moves ahead
+//   --version, --help              the name and version, or the usage line
 #pragma once
 
 #include <cstdio>

@@ -1,11 +1,12 @@
 // The About box "情報": a dialog element of the page that only its OK button closes.
+#include "sorakusu_version.h"
 #include "web/web_program.h"
 
 namespace {
 
 constexpr char ABOUT_BOX_ID[] = "about";
 constexpr char ABOUT_TEXT_ID[] = "about-text";
-constexpr char ABOUT_TEXT[] = "ソラクス　Version 1.0";
+constexpr char ABOUT_TEXT[] = "ソラクス　Version " SORAKUSU_VERSION;
 
 }  // namespace
 

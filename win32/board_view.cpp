@@ -85,20 +85,27 @@ const BoardKey BOARD_KEYS[] = {
 
 }  // namespace
 
-void create_back_buffer() {
+bool create_back_buffer() {
     // As large as the desktop, so that it covers any client area the window can get.
     RECT desktop;
     GetWindowRect(GetDesktopWindow(), &desktop);
 
     HDC window_dc = GetDC(main_window);
     back_buffer = CreateCompatibleDC(window_dc);
-    back_buffer_bitmap = CreateCompatibleBitmap(window_dc, desktop.right, desktop.bottom);
-    SelectObject(back_buffer, back_buffer_bitmap);
+    back_buffer_bitmap = start_step_made_to_fail(START_BACK_BUFFER)
+                             ? nullptr
+                             : CreateCompatibleBitmap(window_dc, desktop.right, desktop.bottom);
     ReleaseDC(main_window, window_dc);
+    if (back_buffer == nullptr || back_buffer_bitmap == nullptr) {
+        release_back_buffer();
+        return false;
+    }
+    SelectObject(back_buffer, back_buffer_bitmap);
 
     Shape frame[FRAME_SHAPE_COUNT];
     const int count = describe_board_frame(frame);
     paint_shapes(back_buffer, desktop.right, desktop.bottom, frame, count);
+    return true;
 }
 
 void draw_discs() {

@@ -11,6 +11,24 @@ const wchar_t MAIN_WINDOW_CLASS[] = L"game1";
 const wchar_t MAIN_WINDOW_TITLE[] = L"ソラクス";
 const wchar_t MAIN_MENU[] = L"MENU";
 const wchar_t MAIN_ICON[] = L"IDI_MAINICON";
+constexpr int START_FAILED_EXIT_CODE = 1;
+
+// What the player reads when a step of the start fails, in the order of the steps.
+struct StartFailure {
+    StartStep step;
+    const wchar_t* test_name;  // the step's name in SORAKUSU_FAIL_START
+    const wchar_t* text;
+};
+// clang-format off
+const StartFailure START_FAILURES[] = {
+    // step                test name        text
+    {START_WINDOW_CLASS, L"window-class", L"ソラクスを起動できません。\nウィンドウクラスを登録できませんでした。"},
+    {START_MAIN_WINDOW,  L"main-window",  L"ソラクスを起動できません。\nウィンドウを作成できませんでした。"},
+    {START_BACK_BUFFER,  L"back-buffer",  L"ソラクスを起動できません。\n盤の画像を作成できませんでした。\nほかのプログラムを閉じてから、もう一度お試しください。"},
+};
+// clang-format on
+const wchar_t START_FAILURE_TITLE[] = L"ソラクス";
+bool start_failure_reported = false;
 
 bool register_main_window_class(HINSTANCE instance) {
     WNDCLASSEXW window_class = {};
@@ -51,18 +69,50 @@ int run_message_loop() {
 
 }  // namespace
 
+void report_start_failure(StartStep step) {
+    if (start_failure_reported) {
+        return;
+    }
+    start_failure_reported = true;
+    for (const StartFailure& failure : START_FAILURES) {
+        if (failure.step == step) {
+            MessageBoxW(nullptr, failure.text, START_FAILURE_TITLE, MB_OK | MB_ICONERROR);
+        }
+    }
+}
+
+#ifdef SORAKUSU_START_FAILURE_TESTS
+bool start_step_made_to_fail(StartStep step) {
+    wchar_t name[32] = L"";
+    GetEnvironmentVariableW(L"SORAKUSU_FAIL_START", name, sizeof name / sizeof name[0]);
+    for (const StartFailure& failure : START_FAILURES) {
+        if (failure.step == step) {
+            return lstrcmpW(name, failure.test_name) == 0;
+        }
+    }
+    return false;
+}
+#endif
+
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     program_instance = instance;
-    if (!register_main_window_class(instance)) {
-        return 0;
+    if (start_step_made_to_fail(START_WINDOW_CLASS) || !register_main_window_class(instance)) {
+        report_start_failure(START_WINDOW_CLASS);
+        return START_FAILED_EXIT_CODE;
     }
-    // The create message builds and draws the back buffer before the window is shown.
+    // The create message builds and draws the back buffer before the window is shown; when it
+    // cannot, the window is not created.
     const SIZE size = main_window_size();
     HWND window = CreateWindowExW(MAIN_WINDOW_EX_STYLE, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE,
                                   MAIN_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
                                   nullptr, nullptr, instance, nullptr);
+    if (window != nullptr && start_step_made_to_fail(START_MAIN_WINDOW)) {
+        DestroyWindow(window);
+        window = nullptr;
+    }
     if (window == nullptr) {
-        return 0;  // no window: waiting in a message loop would never end
+        report_start_failure(START_MAIN_WINDOW);
+        return START_FAILED_EXIT_CODE;
     }
     ShowWindow(window, show_command);
     UpdateWindow(window);

@@ -30,10 +30,15 @@ void invalidate_cursor(HWND window, RECT area) {
     InvalidateRect(window, &area, FALSE);
 }
 
-void on_create(HWND window) {
+// Without a back buffer there is nothing to paint from: the window is not created.
+bool on_create(HWND window) {
     main_window = window;
-    create_back_buffer();
+    if (!create_back_buffer()) {
+        report_start_failure(START_BACK_BUFFER);
+        return false;
+    }
     draw_discs();
+    return true;
 }
 
 void on_paint(HWND window) {
@@ -133,8 +138,7 @@ void on_destroy() {
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CREATE:
-            on_create(window);
-            return 0;
+            return on_create(window) ? 0 : -1;
         case WM_PAINT:
             on_paint(window);
             return 0;

@@ -18,8 +18,9 @@ constexpr UINT_PTR TIMER_COMPUTER = 100;
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
 // board_view.cpp: the board picture in a back buffer, and the board's keys.
-// Creates the back buffer for the main window and draws the ground and the grid into it.
-void create_back_buffer();
+// Creates the back buffer for the main window and draws the ground and the grid into it;
+// false, with nothing left behind, when the system cannot make it.
+bool create_back_buffer();
 // Draws every square of board into the back buffer: discs, and blank circles on empty squares.
 void draw_discs();
 // The paint message: copies the invalid rectangle from the back buffer, then, when focus_cue
@@ -33,3 +34,19 @@ bool find_board_key(WPARAM virtual_key, CursorKey* cursor_key);
 
 // about_box.cpp: runs the About box modally over the main window.
 void run_about_box();
+
+// main.cpp: the steps of the start that can fail. A failure is told to the player in a
+// message box and ends the program with a non-zero exit code.
+enum StartStep { START_WINDOW_CLASS, START_MAIN_WINDOW, START_BACK_BUFFER };
+// Tells the player that the program cannot start because of step: the first failure only,
+// since a failed back buffer also fails the main window's creation.
+void report_start_failure(StartStep step);
+// The build that tests those failures (SORAKUSU_START_FAILURE_TESTS) makes the step named by
+// the environment variable SORAKUSU_FAIL_START fail; the game itself never does.
+#ifdef SORAKUSU_START_FAILURE_TESTS
+bool start_step_made_to_fail(StartStep step);
+#else
+inline bool start_step_made_to_fail(StartStep) {
+    return false;
+}
+#endif

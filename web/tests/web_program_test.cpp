@@ -14,6 +14,7 @@
 #include "match/turn_controller.h"
 #include "match/window_services.h"
 #include "rules/board.h"
+#include "sorakusu_version.h"
 #include "view/board_geometry.h"
 #include "view/board_picture.h"
 #include "view/board_text.h"
@@ -333,7 +334,7 @@ TEST_F(WebProgramTest, TheComputerPlaysWhileTheAboutBoxIsOpen) {
     on_help_about();
     const PageRecord& page = page_record();
     EXPECT_EQ(page.dialogs, (std::vector<std::string>{"settings", "about"}));
-    EXPECT_EQ(page.about_text, "ソラクス　Version 1.0");
+    EXPECT_EQ(page.about_text, "ソラクス　Version " SORAKUSU_VERSION);
     EXPECT_EQ(page.announcements.size(), 1u);
     EXPECT_EQ(turn, BLACK);
     EXPECT_FALSE(page_timer_running());
