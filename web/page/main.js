@@ -14,6 +14,7 @@ import {canRunProgram, loadProgram} from './program.js';
 import {startTimer, stopTimer} from './timer.js';
 
 const byId = (id) => document.getElementById(id);
+let ended = false;
 
 function showInstead(id) {
   byId('menu-bar').hidden = true;
@@ -23,6 +24,7 @@ function showInstead(id) {
 }
 
 function endProgram() {
+  ended = true;
   stopTimer();
   showInstead('ended');
   byId('restart').focus();
@@ -73,7 +75,7 @@ async function start() {
     'menu-game-start': program.gameStart,
     'menu-game-exit': program.gameExit,
     'menu-help-about': program.helpAbout,
-  }, focusBoard, anyDialogOpen);
+  }, focusBoard, () => ended || anyDialogOpen());
 }
 
 start();

@@ -127,9 +127,10 @@ function onBarPointerOver(event) {
   if (openTitle && title && title !== openTitle) openMenu(title, false);
 }
 
-// Keys for the whole page; none while a dialog is open, which has the keyboard to itself.
-function onPageKey(event, dialogOpen) {
-  if (dialogOpen()) return;
+// Keys for the whole page; none while a dialog is open, which has the keyboard to itself, nor
+// once the program has ended.
+function onPageKey(event, keysElsewhere) {
+  if (keysElsewhere()) return;
   if (event.altKey && !event.ctrlKey && !event.metaKey) {
     const title = titles.find((candidate) => isMnemonic(candidate, event));
     if (title) {
@@ -145,8 +146,9 @@ function onPageKey(event, dialogOpen) {
 }
 
 // menuCommands: the function of each item, by its element id. onLeave: where the keyboard
-// goes when the menus are left. dialogOpen: whether a modal dialog has the page.
-export function createMenu(menuBar, menuCommands, onLeave, dialogOpen) {
+// goes when the menus are left. keysElsewhere: whether the page's keys are not the menu's
+// now (a modal dialog has them, or the program has ended).
+export function createMenu(menuBar, menuCommands, onLeave, keysElsewhere) {
   bar = menuBar;
   titles = [...bar.querySelectorAll('[aria-haspopup]')];
   commands = menuCommands;
@@ -154,7 +156,7 @@ export function createMenu(menuBar, menuCommands, onLeave, dialogOpen) {
   bar.addEventListener('keydown', onBarKey);
   bar.addEventListener('click', onBarClick);
   bar.addEventListener('pointerover', onBarPointerOver);
-  document.addEventListener('keydown', (event) => onPageKey(event, dialogOpen));
+  document.addEventListener('keydown', (event) => onPageKey(event, keysElsewhere));
   document.addEventListener('pointerdown', (event) => {
     if (openTitle && !bar.contains(event.target)) closeMenu();
   });
