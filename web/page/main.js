@@ -78,4 +78,4 @@ async function start() {
   }, focusBoard, () => ended || anyDialogOpen());
 }
 
-start();
+start().catch((error) => console.error(error));

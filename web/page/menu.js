@@ -157,7 +157,11 @@ export function createMenu(menuBar, menuCommands, onLeave, keysElsewhere) {
   bar.addEventListener('click', onBarClick);
   bar.addEventListener('pointerover', onBarPointerOver);
   document.addEventListener('keydown', (event) => onPageKey(event, keysElsewhere));
+  // A press beside an open menu only closes it, as on the desktop: it plays nothing.
   document.addEventListener('pointerdown', (event) => {
-    if (openTitle && !bar.contains(event.target)) closeMenu();
-  });
+    if (!openTitle || bar.contains(event.target)) return;
+    closeMenu();
+    event.stopPropagation();
+    event.preventDefault();
+  }, true);
 }
