@@ -16,8 +16,16 @@
   const watchAnnouncements = () => {
     const region = document.getElementById('announcement');
     if (!region) return;
-    new MutationObserver(() => {
-      if (region.textContent) announcements.push({text: region.textContent, epoch: epoch()});
+    // Each text the region is given is one announcement, even when two come in one task.
+    new MutationObserver((records) => {
+      for (const record of records) {
+        for (const node of record.addedNodes) {
+          if (node.textContent) announcements.push({text: node.textContent, epoch: epoch()});
+        }
+        if (record.type === 'characterData' && record.target.textContent) {
+          announcements.push({text: record.target.textContent, epoch: epoch()});
+        }
+      }
     }).observe(region, {childList: true, characterData: true, subtree: true});
   };
   document.addEventListener('DOMContentLoaded', watchAnnouncements);
