@@ -672,6 +672,7 @@ def human_input(play, square, how, what):
     """A person's move: a click on the square, or the cursor taken there with the arrow keys
     and played with Space and Enter in turn. Returns the time just before the deciding input."""
     if how == KEYBOARD:
+        play.driver.platform_checks("keyboard move", play)
         move_cursor_to(play, square, what)
         play.human_moves += 1
         return play.call("key", "space" if play.human_moves % 2 else "Return", [], False)["sent"]
@@ -728,7 +729,8 @@ def follow(play, chain, sent, cue_by, how, what, during=None, label=None, modal_
                               not_before=not_before, timeout_ms=timeout,
                               later=[later.position for later in chain[reached + 1:]])
         if label:
-            log_picture(play, "%s move %d" % (label, play.move_number + reached), play.current)
+            log_picture(play, "%s move %d" % (label, play.move_number + reached +
+                                              shown.overtaken), play.current)
         for k in range(reached, reached + shown.overtaken + 1):
             done = chain[k]
             done_what = move_label(what, play.move_number + k)
@@ -843,8 +845,8 @@ def planned_game(play, game, how, what, mid_game=(), cells=False, about_during_r
         during = None
         if (about_during_reply and not about_done and first.mover == game.human and
                 play.human_moves > MID_GAME_MOVE and len(chain) == 2 and not chain[1].text):
-            during = lambda: about_box_during_reply(play, chain[0].position, move_label(
-                what, play.move_number + 1))
+            during = lambda: about_box_during_reply(play, chain[0].position, chain[1].position,
+                                                    sent, move_label("", play.move_number + 1))
             about_done = True
         notice_after_human = (first.mover == game.human and len(chain) == 1 and
                               first.outcome == referee.PASS_NOTICE)
@@ -869,18 +871,25 @@ def planned_game(play, game, how, what, mid_game=(), cells=False, about_during_r
 MID_GAME_MOVE = 3
 
 
-def about_box_during_reply(play, before_reply, what):
+def about_box_during_reply(play, before_reply, after_reply, sent, what):
     """Opens the About box while the computer's reply is due. When a capture taken after the
     box showed still shows the board before the reply, the reply comes while the box is open;
     when the reply came first (a slow machine), that is not judged."""
     # By its mnemonics, the quickest way to it: the reply is due 700 ms after the move.
     menu_command(play, expect.HELP_MENU, expect.ABOUT_ITEM, KEYBOARD)
     box = await_box(play, expect.ABOUT_TITLE, what + ": the About box, the computer to move")
-    seen, _ = play.fetch(0)
-    play.about_held = (box, play.shows(seen.data, before_reply))
-    if not play.about_held[1]:
-        play.report.log("     (the computer's reply came before the About box was open: not "
-                        "judged this run)")
+    # The box opens over the board, and the driver moves it aside before its captures: the
+    # first capture that shows the board again shows one of the two positions.
+    deadline = now_ms() + expect.UI_TIMEOUT_MS
+    while True:
+        seen, _ = play.fetch(expect.BOARD_POLL_MS)
+        before = play.shows(seen.data, before_reply)
+        if before or play.shows(seen.data, after_reply) or now_ms() > deadline:
+            break
+    play.about_held = (box, before)
+    if not before:
+        play.report.log("     (the computer's reply came before the About box was seen open, %.0f "
+                        "ms after the move: not judged this run)" % (seen.start - sent))
 
 
 def close_about_during_reply(play):

@@ -16,14 +16,14 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import a11y  # noqa: E402
-import board_picture  # noqa: E402
-import dialogs  # noqa: E402
-import driver  # noqa: E402
+import driver as gtk_driver  # noqa: E402
+import expectations as expect  # noqa: E402
+import picture  # noqa: E402
 import referee  # noqa: E402
-import report  # noqa: E402
 import xscreen  # noqa: E402
 
 STARTUP_TIMEOUT_MS = 30000
@@ -92,7 +92,7 @@ def startup(args):
     # A point inside the disc box of the board's first square (53 to 100 on both axes of the
     # board) for any menu bar from 15 to 35 pixels high: the ground's green.
     point = (70, 90)
-    green = board_picture.pixel_bytes(board_picture.GREEN) * (PROBE * PROBE)
+    green = bytes(expect.GROUND[::-1] + (0,)) * (PROBE * PROBE)  # as X gives it: BGRX
     root_colour = xscreen.capture(point[0], point[1], PROBE, PROBE).data
     # The game turns GDK's GL probe off itself; the bare window is started both ways.
     no_gl = dict(env, GDK_GL="disable")
@@ -122,55 +122,63 @@ def startup(args):
             name, rss / 1024.0, peak / 1024.0, ", ".join(gl) or "none"))
 
 
-def box_picture(square):
-    x, y = driver.board_point(square)
-    half = board_picture.DISC_DIAMETER // 2
-    return x - half, y - half, board_picture.DISC_DIAMETER, board_picture.DISC_DIAMETER
+def disc_box(driver, square):
+    left, top = (picture.box_origin(line) for line in square)
+    return (driver.origin[0] + left, driver.origin[1] + top, picture.DIAMETER, picture.DIAMETER)
 
 
-def shows_disc(square, colour):
-    picture = xscreen.capture(*box_picture(square))
-    return picture is not None and bytes(picture.data) == b"".join(
-        board_picture.DISC_ROWS[colour])
+def shows_disc(driver, square, colour):
+    shot = xscreen.capture(*disc_box(driver, square))
+    return shot is not None and gtk_driver.rgb(shot.data) == b"".join(picture.DISC_ROWS[colour])
 
 
-def wait_for_disc(square, colour):
+def wait_for_disc(driver, square, colour):
     """(start of the last capture without the disc or None, end of the first with it)."""
     last_absent = None
     deadline = xscreen.now_ms() + STARTUP_TIMEOUT_MS
     while xscreen.now_ms() < deadline:
         before = xscreen.now_ms()
-        if shows_disc(square, colour):
+        if shows_disc(driver, square, colour):
             return last_absent, xscreen.now_ms()
         last_absent = before
     say("the disc on %s never showed" % referee.square_name(square))
     return None
 
 
+def answer_boxes(driver):
+    """Answers every box that opens within a moment with OK, the top one first."""
+    deadline = xscreen.now_ms() + SETTLE_MS
+    while xscreen.now_ms() < deadline:
+        for box in driver.call("boxes")["boxes"]:
+            driver.call("click_control", box["id"], expect.OK)
+            deadline = xscreen.now_ms() + SETTLE_MS
+        xscreen.pause_ms(20)
+
+
 def games(args, engine):
     clicks, replies_by, replies_after = [], [], []
+    driver = gtk_driver.GtkDriver(["--program", args.program, "--out", args.out])
     for number in range(args.games):
-        if not driver.start_program(args.program, "bench game %d" % (number + 1), args.out,
-                                    number + 1):
-            say("the program did not start; see %s" % args.out)
-            return
-        cue = dialogs.new_game([], "bench new game", by_keyboard=False)
-        steps = referee.plan_game(engine, referee.BLACK, referee.BLACK, seed=100 + number)
+        driver.call("start", {})
+        driver.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
+        box = driver.wait_for(lambda: driver.call("boxes")["boxes"])
+        driver.call("click_control", box[0]["id"], expect.OK)
+        steps = referee.plan_game(engine, referee.BLACK, referee.BLACK, 100 + number,
+                                  referee.start_position())
         human_by = None
-        click_sent = cue
-        timed = False  # the next reply follows a click the suite timed
-        for mover, square, after, outcome, _, text in steps:
-            if mover == referee.BLACK:
-                click_sent = xscreen.now_ms()
-                xscreen.click(*driver.board_point(square))
-                shown = wait_for_disc(square, mover)
+        click_sent = None
+        timed = False  # the next reply follows a click the benchmark timed
+        for step in steps:
+            if step.mover == referee.BLACK:
+                click_sent = driver.call("click", *picture.square_centre(step.square))["sent"]
+                shown = wait_for_disc(driver, step.square, step.mover)
                 if shown is None:
                     break
                 human_by = shown[1]
                 clicks.append(human_by - click_sent)
                 timed = True
             else:
-                shown = wait_for_disc(square, mover)
+                shown = wait_for_disc(driver, step.square, step.mover)
                 if shown is None:
                     break
                 if timed:
@@ -178,15 +186,14 @@ def games(args, engine):
                     if shown[0] is not None:
                         replies_after.append(shown[0] - human_by)
                 timed = False
-            driver.position = after
-            if outcome != referee.GOES_ON:
+            if step.outcome != referee.GOES_ON:
                 # A pass notice or the result, answered; a reply after a pass counts from the
                 # tick before, not from a click, so it is left out of the figures.
-                driver.expect_message(text, "bench", False)
+                answer_boxes(driver)
                 timed = False
-                if outcome == referee.GAME_OVER:
+                if step.outcome == referee.GAME_OVER:
                     break
-        driver.end_program()
+        driver.call("stop")
     say("click -> painted disc, ms: %s" % summary(clicks))
     say("computer's reply after the click, certainly shown by, ms: %s" % summary(replies_by))
     if replies_after:
@@ -205,7 +212,6 @@ def main():
     args = parser.parse_args()
     global figures
     figures = open(os.path.join(args.out, "figures.txt"), "a", encoding="utf-8")
-    report.start(args.out)
     xscreen.connect()
     engine = referee.Engine(args.engine)
     startup(args)

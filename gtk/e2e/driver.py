@@ -64,7 +64,8 @@ class GtkDriver(Driver):
         self.focused = None
 
     def call(self, verb, *arguments):
-        if self.program is not None and self.program.poll() is None and verb != "start":
+        if verb in ("key", "boxes", "menu") and self.program is not None and \
+                self.program.poll() is None:
             self.follow_focus()
         return Driver.call(self, verb, *arguments)
 

@@ -10,6 +10,7 @@ import argparse
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 
@@ -101,7 +102,6 @@ def keyboard_control(driver):
 
 
 def check_tab_order(driver, play):
-    import steps
     focus = [keyboard_control(driver)]
     for _ in TAB_ORDER[1:]:
         driver.call("key", "Tab", [], True)
@@ -109,19 +109,18 @@ def check_tab_order(driver, play):
     play.check(focus == TAB_ORDER, "the settings dialog: the focus starts on 色's 黒 and Tab "
                "goes through 色, ハンデをつける, どちらに, 角の数, 対戦相手, 手番, OK, ｷｬﾝｾﾙ",
                TAB_ORDER, focus)
-    del steps
 
 
 def check_keys_go_to_main_window(driver, play):
-    """After a box has closed the program gives the keyboard back to the main window."""
-    deadline_tries = 3000
-    window = None
-    for _ in range(deadline_tries):
+    """Before a move by keyboard the keys go to the main window: the program has given the
+    keyboard back to it after the box before."""
+    deadline = time.monotonic() + expect.UI_TIMEOUT_MS / 1000.0
+    window = driver.call("keyboard_window")["window"]
+    while window != "main" and time.monotonic() < deadline:
+        time.sleep(0.005)
         window = driver.call("keyboard_window")["window"]
-        if window == "main":
-            break
-    play.check(window == "main", "after the box: the keys go to the main window", "main",
-               window)
+    play.check(window == "main", "move %d: before it the keys go to the main window" %
+               play.move_number, "main", window)
 
 
 def check_maximised(driver, play):
@@ -141,7 +140,7 @@ def check_maximised(driver, play):
 WindowsDriver.PLATFORM_CHECKS = {
     "start": [check_main_window],
     "settings dialog": [check_settings_template],
-    "box closed": [check_keys_go_to_main_window],
+    "keyboard move": [check_keys_go_to_main_window],
     "window size": [check_maximised],
 }
 
