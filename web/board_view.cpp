@@ -128,8 +128,6 @@ void paint_shapes(const Shape* shapes, int count) {
             case SHAPE_DISC:
                 draw_disc(shapes[i]);
                 break;
-            default:
-                break;
         }
     }
 }

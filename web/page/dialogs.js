@@ -11,8 +11,9 @@ const ACCEPT_VALUE = 'accept';
 let nextDialogNumber = 1;
 
 // Escape asks a dialog to close twice over: as the key's default action and as the cancel
-// event. Both are refused for a dialog that only its buttons close (a browser may let a
-// second Escape through when only the cancel event is refused).
+// event. Both are refused for a dialog that only its buttons close: Chromium and Firefox close
+// a dialog whose cancel event alone is refused anyway unless the page has had a click or key
+// since (a rule against pages that trap their users), so the key itself is refused as well.
 function closeOnlyByButtons(dialog) {
   dialog.addEventListener('keydown', (event) => {
     if (event.key === 'Escape') event.preventDefault();
