@@ -484,6 +484,8 @@ for await (const line of lines) {
   } catch (error) {
     reply = {error: String(error && error.stack || error)};
   }
+  // What the program said goes to the log too: announcements are taken only once.
+  if (reply.announcements && reply.announcements.length) say(`  ${JSON.stringify(reply.announcements)}`);
   process.stdout.write(`${JSON.stringify(reply)}\n`);
 }
 await verbs.quit();
