@@ -84,15 +84,33 @@ function prepare(dialog) {
   pressDefaultOnEnter(dialog);
 }
 
+// The dialog closes and its answer goes to the program in the same task as the button or the
+// key that answered it, before any later input is handled: a click on the board just after OK
+// finds the new game begun, as after a desktop dialog.
 function run(dialog) {
   prepare(dialog);
+  const form = dialog.querySelector('form');
   // Every opening starts from the form's defaults, its checked attributes.
-  dialog.querySelector('form').reset();
-  dialog.returnValue = '';
+  form.reset();
   return new Promise((resolve) => {
-    dialog.addEventListener(
-        'close', () => resolve(dialog.returnValue === ACCEPT_VALUE ? ACCEPTED : DECLINED),
-        {once: true});
+    const close = (value) => {
+      form.removeEventListener('submit', onSubmit);
+      dialog.removeEventListener('cancel', onCancel);
+      dialog.close(value);
+      resolve(value === ACCEPT_VALUE ? ACCEPTED : DECLINED);
+    };
+    const onSubmit = (event) => {
+      event.preventDefault();
+      close(event.submitter ? event.submitter.value : '');
+    };
+    // Escape, unless the dialog refuses it.
+    const onCancel = (event) => {
+      if (event.defaultPrevented) return;
+      event.preventDefault();
+      close('');
+    };
+    form.addEventListener('submit', onSubmit);
+    dialog.addEventListener('cancel', onCancel);
     dialog.showModal();
   });
 }
