@@ -43,7 +43,7 @@ class LineDriver(Driver):
     def __init__(self, command, env=None, stderr=None):
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         stderr=stderr, env=env)
-        self.front_end = self.call("hello")["front_end"]
+        self.front_end = LineDriver.call(self, "hello")["front_end"]
 
     def call(self, verb, *arguments):
         line = json.dumps([verb] + list(arguments), ensure_ascii=False) + "\n"

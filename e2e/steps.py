@@ -312,6 +312,19 @@ def wait_for_button(play, box, name):
         time.sleep(0.01)
 
 
+def tab_in_box(play, box):
+    """Tab in a box, and the box once its focus has moved (or as it is after the wait)."""
+    focused_before = [b["name"] for b in box["buttons"] if b["focused"]]
+    play.call("key", "Tab", [], False)
+    deadline = now_ms() + expect.UI_TIMEOUT_MS
+    while True:
+        now = find_box_by_id(play, box["id"]) or box
+        if [b["name"] for b in now["buttons"] if b["focused"]] != focused_before or \
+                now_ms() > deadline:
+            return now
+        time.sleep(0.01)
+
+
 def find_box_by_id(play, box_id):
     for box in game_boxes(play):
         if box["id"] == box_id:
@@ -847,15 +860,18 @@ def planned_game(play, game, how, what, mid_game=(), cells=False, about_during_r
                 play.human_moves > MID_GAME_MOVE and len(chain) == 2 and not chain[1].text):
             during = lambda: about_box_during_reply(play, chain[0].position, chain[1].position,
                                                     sent, move_label("", play.move_number + 1))
-            about_done = True
         notice_after_human = (first.mover == game.human and len(chain) == 1 and
                               first.outcome == referee.PASS_NOTICE)
         modal = game.human if notice_after_human and not modal_checked else None
         modal_checked = modal_checked or modal is not None
+        play.about_held = None
         follow(play, chain, sent, cue_by, how, "", during=during, modal_check=modal,
                label=play.scenario_label)
-        if during is not None:
+        # When the reply came together with the move, the box was not opened: a later move
+        # tries again.
+        if play.about_held is not None:
             close_about_during_reply(play)
+            about_done = True
         if chain[-1].outcome == referee.GAME_OVER:
             break
         if notice_after_human and not not_moving_checked:
@@ -1065,13 +1081,14 @@ def decline_exit(play, asked, how):
     what += ", answered いいえ"
     if how == KEYBOARD:
         no_name = exit_buttons(play)[1]
+        # The focus comes to the question a moment after it opens, on はい.
+        wait_for_button(play, box, exit_buttons(play)[0])
+        box = find_box_by_id(play, box["id"]) or box
         for _ in range(len(box["buttons"]) + 1):
             no = button(box, no_name)
             if no and no["focused"]:
                 break
-            play.call("key", "Tab", [], False)
-            time.sleep(0.05)
-            box = find_box(play, expect.EXIT_TITLE) or box
+            box = tab_in_box(play, box)
         no = button(box, no_name)
         play.need(no is not None and no["focused"], "%s: Tab reaches いいえ" % what, "focused",
                   box["buttons"])

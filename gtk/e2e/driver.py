@@ -108,12 +108,13 @@ class GtkDriver(Driver):
         self.focused = None
         deadline = started + expect.STARTUP_TIMEOUT_MS
         self.main = None
+        # The program's first window, whatever its title: no box can be open yet.
         while self.main is None and xscreen.now_ms() < deadline and self.program.poll() is None:
-            self.main = xscreen.find_window(self.program.pid, expect.MAIN_TITLE)
+            windows = xscreen.top_windows(self.program.pid)
+            self.main = windows[0][0] if windows else None
             xscreen.pause_ms(POLL_MS)
         if self.main is None:
-            return {"error": "no window titled %s (windows %s, exit status %s)" % (
-                expect.MAIN_TITLE, xscreen.top_windows(self.program.pid), self.program.poll())}
+            return {"error": "no window opened (exit status %s)" % self.program.poll()}
         self.app = a11y.application(self.program.pid, expect.STARTUP_TIMEOUT_MS)
         if self.app is None:
             return {"error": "the program is not on the accessibility bus"}
@@ -274,7 +275,7 @@ class GtkDriver(Driver):
                    if window != self.main]
         accessibles = {}
         for _, name, accessible in a11y.top_windows(self.app):
-            if name != expect.MAIN_TITLE or accessible.get_role_name() == "dialog":
+            if a11y.role_name(accessible) != "frame":  # the main window's role
                 accessibles.setdefault(name, []).append(accessible)
         paired = []
         for window, title in windows:

@@ -1,12 +1,15 @@
 """The Windows program's driver for the end-to-end suite: starts the agent
 (sorakusu-e2e-agent.exe, agent.cpp) under the same Wine as the game and speaks the line
-protocol of e2e/protocol.md with it. What only the Windows program can be asked (its
-dialog template's styles, the window that has the keyboard, its window class and outer size,
-maximising) is in PLATFORM_CHECKS below, through the agent's own verbs.
+protocol of e2e/protocol.md with it. The agent holds what must stay next to the window (input
+posted in order, pixels with exact times, the windows' raw texts, styles and states); this
+driver makes the suite's boxes, controls and menu of them. What only the Windows program can be
+asked (its dialog template's styles, the window that has the keyboard, its window class and
+outer size, maximising) is in PLATFORM_CHECKS below.
 
   driver options: --program GAME.exe --agent AGENT.exe --out FOLDER"""
 
 import argparse
+import base64
 import os
 import subprocess
 import sys
@@ -15,12 +18,33 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 
 import expectations as expect  # noqa: E402
-from frontend import LineDriver  # noqa: E402
+from frontend import DriverError, LineDriver  # noqa: E402
+
+# Window styles and messages the driver reads windows by.
+WS_GROUP, WS_TABSTOP = 0x00020000, 0x00010000
+BS_TYPEMASK = 0x0F
+KINDS = {0: "button", 1: "button", 2: "check", 3: "check", 4: "radio", 9: "radio", 7: "frame"}
+BS_DEFPUSHBUTTON, BS_AUTORADIOBUTTON = 1, 9
+SS_TYPEMASK, SS_ICON = 0x1F, 3
+MENU_CLASS = "#32768"
+MENU_TITLE_GAP, MENU_ITEM_GAP, MENU_MARGIN = 8, 3, 3  # pixels: see text_runs
+POLL_S = 0.005
 
 
 def windows_path(path):
     return subprocess.run(["winepath", "-w", path], check=True, capture_output=True,
                           text=True).stdout.strip()
+
+
+def shown(text):
+    """A text as shown, and its mnemonic in lower case: the ampersand dropped."""
+    at = text.find("&")
+    return (text.replace("&", ""), text[at + 1].lower() if 0 <= at < len(text) - 1 else "")
+
+
+def inside(inner, outer):
+    return (inner != outer and inner[0] >= outer[0] and inner[1] >= outer[1] and
+            inner[0] + inner[2] <= outer[0] + outer[2] and inner[1] + inner[3] <= outer[1] + outer[3])
 
 
 class WindowsDriver(LineDriver):
@@ -33,6 +57,178 @@ class WindowsDriver(LineDriver):
         self.agent_log = open(os.path.join(options.out, "agent.log"), "w")
         LineDriver.__init__(self, ["wine", options.agent, windows_path(options.program)],
                             stderr=self.agent_log)
+        self.agent_verbs = LineDriver.call(self, "hello")["verbs"]
+
+    def call(self, verb, *arguments):
+        own = getattr(self, "verb_" + verb, None)
+        return own(*arguments) if own else LineDriver.call(self, verb, *arguments)
+
+    def verb_hello(self):
+        return {"front_end": "windows", "verbs": self.agent_verbs + [
+            "boxes", "controls", "click_control", "menu_bar", "menu", "board_area", "screenshot"]}
+
+    # ---- pixels the agent copies from the screen ----
+
+    def verb_board_area(self):
+        x, y, width, height = LineDriver.call(self, "windows")["main"]["client"]
+        return LineDriver.call(self, "capture", x, y, width, height)
+
+    def verb_screenshot(self, name):
+        return LineDriver.call(self, "capture", 0, 0,
+                               *LineDriver.call(self, "windows")["main"]["screen"])
+
+    # ---- boxes and their controls, made of the windows' raw states ----
+
+    def controls(self, box):
+        """The box's children as the suite names them, in template order."""
+        children = LineDriver.call(self, "children", box)
+        default = next((c["id"] for c in children["children"] if c["class"] == "Button" and
+                        c["style"] & BS_TYPEMASK == BS_DEFPUSHBUTTON), children["default"])
+        frames = [c for c in children["children"] if c["class"] == "Button" and
+                  KINDS.get(c["style"] & BS_TYPEMASK) == "frame"]
+        made = []
+        for child in children["children"]:
+            kind = KINDS.get(child["style"] & BS_TYPEMASK) if child["class"] == "Button" else None
+            around = [f for f in frames if f is not child and inside(child["rect"], f["rect"])]
+            frame = min(around, key=lambda f: f["rect"][2] * f["rect"][3]) if around else None
+            label = shown(child["text"])[0]
+            made.append(dict(child, kind=kind, label=label,
+                             frame=shown(frame["text"])[0] if frame else None,
+                             cid=(shown(frame["text"])[0] + "/" if frame else "") + label,
+                             default=kind == "button" and child["id"] == default))
+        # A radio group runs from a control that starts a group to the next one that does.
+        group = []
+        for child in made:
+            if child["style"] & WS_GROUP:
+                group = []
+            if child["kind"] == "radio":
+                group.append(child["cid"])
+                child["group"] = group
+        return made, children["focus"]
+
+    def verb_boxes(self):
+        state = LineDriver.call(self, "windows")
+        boxes = []
+        for window in state["windows"]:
+            try:
+                children, focus = self.controls(window["id"])
+            except DriverError:
+                continue  # closed since it was listed
+
+            visible = [c for c in children if c["visible"]]
+            buttons = sorted((c for c in visible if c["kind"] == "button"), key=lambda c: c["rect"][0])
+            boxes.append({
+                "id": window["id"], "title": window["title"],
+                "texts": [c["text"] for c in visible if c["class"] == "Static" and c["text"] and
+                          c["style"] & SS_TYPEMASK != SS_ICON],
+                "buttons": [{"name": c["label"], "default": c["default"],
+                             "focused": c["hwnd"] == focus} for c in buttons],
+                "icon": any(c["icon"] for c in visible),
+                "modal": window["owner_is_main"] and not state["main"]["enabled"],
+                "place": window["rect"]})
+        return {"boxes": boxes}
+
+    def verb_controls(self, box):
+        children, focus = self.controls(box)
+        return {"controls": [
+            {"id": c["cid"], "kind": c["kind"], "label": c["label"], "frame": c["frame"],
+             "group": c.get("group", []), "checked": c["checked"], "enabled": c["enabled"],
+             "focused": c["hwnd"] == focus, "default": c["default"], "place": c["rect"]}
+            for c in children if c["kind"] and c["visible"]]}
+
+    def verb_click_control(self, box, name):
+        for child in self.controls(box)[0]:
+            if child["kind"] and child["cid"] == name:
+                return LineDriver.call(self, "click_button", child["hwnd"])
+        return {"error": "no control %s in box %s" % (name, box)}
+
+    # ---- the menu: Wine keeps menus in the process that made them, so their texts come from
+    # the game's resource "MENU" (which its window class shows) and their places from the
+    # screen, the runs of text drawn in the menu bar and in the open popup ----
+
+    def text_runs(self, rect, along_x, min_gap):
+        """Stretches of the area where some pixel differs from its first, apart by more than
+        min_gap, as places."""
+        shot = LineDriver.call(self, "capture", *rect)
+        width, height, rgb = shot["width"], shot["height"], base64.b64decode(shot["pixels"])
+        ground = rgb[:3]
+        length, across = (width, height) if along_x else (height, width)
+
+        def inked(i):
+            for k in range(across):
+                at = 3 * ((k * width + i) if along_x else (i * width + k))
+                if rgb[at:at + 3] != ground:
+                    return True
+            return False
+
+        runs, start, last = [], None, None
+        for i in [i for i in range(length) if inked(i)]:
+            if start is not None and i - last > min_gap:
+                runs.append((start, last))
+                start = None
+            start, last = (i if start is None else start), i
+        if start is not None:
+            runs.append((start, last))
+        return [[rect[0] + a, rect[1], b - a + 1, rect[3]] if along_x else
+                [rect[0], rect[1] + a, rect[2], b - a + 1] for a, b in runs]
+
+    def title_places(self):
+        main = LineDriver.call(self, "windows")["main"]
+        x, y, width, _ = main["client"]
+        bar = main["menu_height"]
+        return self.text_runs([x + MENU_MARGIN, y - bar + MENU_MARGIN, width - 2 * MENU_MARGIN,
+                               bar - 2 * MENU_MARGIN], True, MENU_TITLE_GAP)
+
+    def menus(self):
+        return [(shown(menu["text"]), [shown(item) for item in menu["items"]])
+                for menu in LineDriver.call(self, "menu_texts")["menus"]]
+
+    def verb_menu_bar(self):
+        places = self.title_places()
+        return {"menus": [{"text": text, "mnemonic": letter,
+                           "place": places[i] if i < len(places) else [0, 0, 0, 0],
+                           "items": [{"text": t, "mnemonic": m} for t, m in items]}
+                          for i, ((text, letter), items) in enumerate(self.menus())]}
+
+    def popup(self):
+        found = [w for w in LineDriver.call(self, "windows", True)["windows"]
+                 if w["class"] == MENU_CLASS]
+        return found[0] if found else None
+
+    def verb_menu(self, menu_text, item_text, how):
+        menus = self.menus()
+        at = [i for i, ((text, _), _) in enumerate(menus) if text == menu_text]
+        items = menus[at[0]][1] if at else []
+        item = [k for k, (text, _) in enumerate(items) if text == item_text]
+        if not item:
+            return {"error": "no menu item %s / %s" % (menu_text, item_text)}
+        if how == "keyboard":
+            LineDriver.call(self, "key", menus[at[0]][0][1], ["alt"], False)
+        else:
+            titles = self.title_places()
+            if len(titles) != len(menus):
+                return {"error": "the menu bar shows %d titles, not %d" % (len(titles), len(menus))}
+            self.real_click(titles[at[0]])
+        # The item's input waits until the menu is open (and painted, for the mouse): it would
+        # otherwise come before the menu.
+        deadline = time.monotonic() + expect.UI_TIMEOUT_MS / 1000.0
+        places = []
+        while time.monotonic() < deadline:
+            popup = self.popup()
+            if popup and how == "keyboard":
+                return LineDriver.call(self, "key", items[item[0]][1], [], False)
+            if popup:
+                inner = [popup["rect"][0] + MENU_MARGIN, popup["rect"][1] + MENU_MARGIN,
+                         popup["rect"][2] - 2 * MENU_MARGIN, popup["rect"][3] - 2 * MENU_MARGIN]
+                places = self.text_runs(inner, False, MENU_ITEM_GAP)
+                if len(places) == len(items):
+                    return self.real_click(places[item[0]])
+            time.sleep(POLL_S)
+        return {"error": "the menu %s does not open" % menu_text}
+
+    def real_click(self, place):
+        return LineDriver.call(self, "real_click", place[0] + place[2] // 2,
+                               place[1] + place[3] // 2)
 
 
 # ---- the checks only Windows can make ----
@@ -68,25 +264,24 @@ SETTINGS_TEMPLATE = [
     (1,      "OK",             0x50010001),
     (2,      "ｷｬﾝｾﾙ",          0x50010000),
 ]
-WS_TABSTOP, BS_TYPEMASK, BS_AUTORADIOBUTTON = 0x00010000, 0x0000000F, 0x00000009
 # Tab goes through the groups in template order: 色, ハンデをつける, どちらに, 角の数, 対戦相手,
 # 手番, OK, ｷｬﾝｾﾙ, and back to the first. The dialog opens with the focus on 色's 黒.
 TAB_ORDER = [2001, 1007, 1004, 1000, 1012, 1014, 1, 2, 2001]
 
 
 def check_main_window(driver, play):
-    window = driver.call("window")
-    play.check(window["class"] == WINDOW_CLASS, "start: the main window's class is %s" %
-               WINDOW_CLASS, WINDOW_CLASS, window["class"])
-    play.check(tuple(window["outer"]) == OUTER_SIZE, "start: the window's outer size is %d x %d"
-               % OUTER_SIZE, "%d x %d" % OUTER_SIZE, "%d x %d" % tuple(window["outer"]))
+    main = driver.call("windows")["main"]
+    play.check(main["class"] == WINDOW_CLASS, "start: the main window's class is %s" %
+               WINDOW_CLASS, WINDOW_CLASS, main["class"])
+    play.check(tuple(main["outer"]) == OUTER_SIZE, "start: the window's outer size is %d x %d"
+               % OUTER_SIZE, "%d x %d" % OUTER_SIZE, "%d x %d" % tuple(main["outer"]))
 
 
 def check_settings_template(driver, play):
-    controls = driver.call("template", play.settings_box["id"])["controls"]
+    children = driver.call("children", play.settings_box["id"])["children"]
     seen = [(c["id"], c["class"].lower(), c["text"],
              c["style"] & ~WS_TABSTOP if c["style"] & BS_TYPEMASK == BS_AUTORADIOBUTTON else
-             c["style"]) for c in controls]
+             c["style"]) for c in children]
     wanted = [(cid, "button", text, style) for cid, text, style in SETTINGS_TEMPLATE]
     for number, (want, saw) in enumerate(zip(wanted, seen), 1):
         play.check(want == saw, "the settings dialog's control %d: id, class, text and style" %
@@ -94,18 +289,10 @@ def check_settings_template(driver, play):
                    "id %d, %s, \"%s\", style 0x%08X" % saw)
     play.check(len(seen) == len(wanted), "the settings dialog: %d controls, no more" %
                len(wanted), len(wanted), len(seen))
-    check_tab_order(driver, play)
-
-
-def keyboard_control(driver):
-    return driver.call("keyboard_window")["control"]
-
-
-def check_tab_order(driver, play):
-    focus = [keyboard_control(driver)]
+    focus = [driver.call("windows")["focus"]["control"]]
     for _ in TAB_ORDER[1:]:
         driver.call("key", "Tab", [], True)
-        focus.append(keyboard_control(driver))
+        focus.append(driver.call("windows")["focus"]["control"])
     play.check(focus == TAB_ORDER, "the settings dialog: the focus starts on 色's 黒 and Tab "
                "goes through 色, ハンデをつける, どちらに, 角の数, 対戦相手, 手番, OK, ｷｬﾝｾﾙ",
                TAB_ORDER, focus)
@@ -115,25 +302,23 @@ def check_keys_go_to_main_window(driver, play):
     """Before a move by keyboard the keys go to the main window: the program has given the
     keyboard back to it after the box before."""
     deadline = time.monotonic() + expect.UI_TIMEOUT_MS / 1000.0
-    window = driver.call("keyboard_window")["window"]
+    window = driver.call("windows")["focus"]["root"]
     while window != "main" and time.monotonic() < deadline:
-        time.sleep(0.005)
-        window = driver.call("keyboard_window")["window"]
+        time.sleep(POLL_S)
+        window = driver.call("windows")["focus"]["root"]
     play.check(window == "main", "move %d: before it the keys go to the main window" %
                play.move_number, "main", window)
 
 
 def check_maximised(driver, play):
     import steps
-    window = driver.call("zoom", "maximise")
-    play.check(window["zoomed"], "the maximise command maximises the window", "maximised",
-               window)
+    play.check(driver.call("zoom", "maximise")["zoomed"], "the maximise command maximises the "
+               "window", "maximised", "not maximised")
     steps.need_position(play, play.position, "maximised window: the board where it was, the "
                         "same size")
     play.screenshot("07-maximised")
-    window = driver.call("zoom", "restore")
-    play.check(not window["zoomed"], "the restore command restores the window", "restored",
-               window)
+    play.check(not driver.call("zoom", "restore")["zoomed"], "the restore command restores the "
+               "window", "restored", "maximised")
     steps.need_position(play, play.position, "restored window: the board")
 
 

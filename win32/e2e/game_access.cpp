@@ -53,9 +53,13 @@ bool ensure_capture_surface(int width, int height) {
     return true;
 }
 
-// Copies a screen rectangle as RGB bytes; before and after: the clock around the copy.
-bool capture_screen_rect(int left, int top, int width, int height, std::vector<unsigned char>* rgb,
-                         double* before, double* after) {
+}  // namespace
+
+bool capture(const RECT& area, std::vector<unsigned char>* rgb, double* before, double* after) {
+    const int left = area.left;
+    const int top = area.top;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0 || !ensure_capture_surface(width, height)) {
         return false;
     }
@@ -81,36 +85,21 @@ bool capture_screen_rect(int left, int top, int width, int height, std::vector<u
     return true;
 }
 
-struct BoxSearch {
-    const GameProcess* game;
-    std::vector<HWND>* boxes;
-};
+namespace {
 
-BOOL CALLBACK collect_box(HWND window, LPARAM parameter) {
-    const BoxSearch* search = reinterpret_cast<const BoxSearch*>(parameter);
-    DWORD process_id = 0;
-    GetWindowThreadProcessId(window, &process_id);
-    if (process_id == search->game->process_id && window != search->game->main_window &&
-        IsWindowVisible(window) && window_class(window) != L"#32768") {
-        search->boxes->push_back(window);
-    }
-    return TRUE;
-}
-
-struct ClassSearch {
+struct WindowSearch {
     DWORD process_id;
-    const wchar_t* class_name;
-    HWND found;
+    bool with_menus;
+    std::vector<HWND>* found;
 };
 
-BOOL CALLBACK match_class(HWND window, LPARAM parameter) {
-    ClassSearch* search = reinterpret_cast<ClassSearch*>(parameter);
+BOOL CALLBACK collect_window(HWND window, LPARAM parameter) {
+    const WindowSearch* search = reinterpret_cast<const WindowSearch*>(parameter);
     DWORD process_id = 0;
     GetWindowThreadProcessId(window, &process_id);
     if (process_id == search->process_id && IsWindowVisible(window) &&
-        window_class(window) == search->class_name) {
-        search->found = window;
-        return FALSE;
+        (search->with_menus || window_class(window) != L"#32768")) {
+        search->found->push_back(window);
     }
     return TRUE;
 }
@@ -142,7 +131,8 @@ void post_key_message(HWND window, UINT message, int virtual_key, bool alt, bool
 HWND first_push_button(HWND dialog) {
     for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const LONG type = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
-        if (window_class(child) == L"Button" && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
+        if (window_class(child) == L"Button" &&
+            (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
             return child;
         }
     }
@@ -179,17 +169,11 @@ bool start_game(const std::wstring& exe_path, GameProcess* game) {
     return true;
 }
 
-HWND find_process_window(DWORD process_id, const wchar_t* class_name) {
-    ClassSearch search = {process_id, class_name, nullptr};
-    EnumWindows(match_class, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-std::vector<HWND> process_boxes(const GameProcess& game) {
-    std::vector<HWND> boxes;
-    BoxSearch search = {&game, &boxes};
-    EnumWindows(collect_box, reinterpret_cast<LPARAM>(&search));
-    return boxes;
+std::vector<HWND> process_windows(DWORD process_id, bool with_menus) {
+    std::vector<HWND> found;
+    WindowSearch search = {process_id, with_menus, &found};
+    EnumWindows(collect_window, reinterpret_cast<LPARAM>(&search));
+    return found;
 }
 
 std::wstring window_text(HWND window) {
@@ -235,8 +219,8 @@ bool send_click(HWND window, int x, int y) {
     DWORD_PTR result = 0;
     const bool handled = SendMessageTimeoutW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y),
                                              SMTO_NORMAL, MESSAGE_TIMEOUT_MS, &result) != 0;
-    SendMessageTimeoutW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y), SMTO_NORMAL,
-                        MESSAGE_TIMEOUT_MS, &result);
+    SendMessageTimeoutW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y), SMTO_NORMAL, MESSAGE_TIMEOUT_MS,
+                        &result);
     return handled;
 }
 
@@ -299,32 +283,4 @@ void real_click(int x, int y) {
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, inputs, sizeof inputs[0]);
-}
-
-bool capture_client(HWND window, int width, int height, std::vector<unsigned char>* rgb,
-                    double* before, double* after) {
-    RECT client;
-    POINT origin = {0, 0};
-    if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin)) {
-        return false;
-    }
-    if (width <= 0) {
-        width = client.right;
-        height = client.bottom;
-    }
-    return capture_screen_rect(origin.x, origin.y, width, height, rgb, before, after);
-}
-
-bool capture_screen_area(const RECT& area, std::vector<unsigned char>* rgb, double* before,
-                         double* after) {
-    return capture_screen_rect(area.left, area.top, area.right - area.left, area.bottom - area.top,
-                               rgb, before, after);
-}
-
-bool capture_screen(std::vector<unsigned char>* rgb, int* width, int* height) {
-    *width = GetSystemMetrics(SM_CXSCREEN);
-    *height = GetSystemMetrics(SM_CYSCREEN);
-    double before = 0;
-    double after = 0;
-    return capture_screen_rect(0, 0, *width, *height, rgb, &before, &after);
 }

@@ -23,11 +23,8 @@ struct GameProcess {
 double now_ms();
 
 bool start_game(const std::wstring& exe_path, GameProcess* game);
-// The visible top-level window of the process with the given class, or null.
-HWND find_process_window(DWORD process_id, const wchar_t* class_name);
-// The visible top-level windows of the process other than the main window and its menus,
-// the top of the z-order first.
-std::vector<HWND> process_boxes(const GameProcess& game);
+// The process's visible top-level windows, with or without its menus, the top one first.
+std::vector<HWND> process_windows(DWORD process_id, bool with_menus);
 
 std::wstring window_text(HWND window);
 std::wstring window_class(HWND window);
@@ -50,12 +47,6 @@ bool wait_until_posted_handled(HWND dialog);
 // track the mouse themselves.
 void real_click(int x, int y);
 
-// The window's client area, or a part of it from its corner, as RGB bytes; before and after
-// are the clock just before and after the copy.
-bool capture_client(HWND window, int width, int height, std::vector<unsigned char>* rgb,
-                    double* before, double* after);
-// A screen rectangle, as RGB bytes.
-bool capture_screen_area(const RECT& area, std::vector<unsigned char>* rgb, double* before,
-                         double* after);
-// The whole screen (the virtual desktop), with its size.
-bool capture_screen(std::vector<unsigned char>* rgb, int* width, int* height);
+// A screen rectangle's pixels as RGB bytes, 3 a pixel, row after row; before and after are the
+// clock just before and after the copy.
+bool capture(const RECT& area, std::vector<unsigned char>* rgb, double* before, double* after);

@@ -4,294 +4,153 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 constexpr char BASE64_DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr int SURROGATE_FIRST = 0xD800;
-constexpr int SURROGATE_LAST = 0xDFFF;
+constexpr int HEX = 16;
+constexpr int ESCAPE_DIGITS = 4;
 
 struct Parser {
     const std::string& text;
-    size_t at;
-    std::string problem;
+    size_t at = 0;
 
-    void skip_blanks() {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r')) {
+    void blanks() {
+        while (at < text.size() && strchr(" \t\r", text[at])) {
             at++;
         }
     }
 
-    bool fail(const char* what) {
-        problem = std::string(what) + " at column " + std::to_string(at + 1);
-        return false;
-    }
-
-    bool literal(const char* word) {
-        size_t length = strlen(word);
-        if (text.compare(at, length, word) != 0) {
-            return fail("an unknown word");
+    bool word(const char* expected, Json::Kind kind, double value, Json* out) {
+        if (text.compare(at, strlen(expected), expected) != 0) {
+            return false;
         }
-        at += length;
+        at += strlen(expected);
+        out->kind = kind;
+        out->number = value;
         return true;
     }
 
-    // \uXXXX escapes become UTF-8; a request never needs a surrogate pair.
+    // The escapes a request can hold; \uXXXX becomes UTF-8 (a request needs no surrogates).
     bool string(std::string* out) {
-        at++;  // the opening quote
-        while (at < text.size() && text[at] != '"') {
-            char c = text[at++];
-            if (c != '\\') {
-                out->push_back(c);
-                continue;
-            }
-            if (at >= text.size()) {
-                return fail("an unfinished escape");
-            }
-            char escaped = text[at++];
-            switch (escaped) {
-                case 'n':
-                    out->push_back('\n');
-                    break;
-                case 't':
-                    out->push_back('\t');
-                    break;
-                case 'u': {
-                    if (at + 4 > text.size()) {
-                        return fail("an unfinished \\u escape");
-                    }
-                    const int code = static_cast<int>(strtol(text.substr(at, 4).c_str(), nullptr, 16));
-                    at += 4;
-                    if (code >= SURROGATE_FIRST && code <= SURROGATE_LAST) {
-                        return fail("a surrogate escape");
-                    }
-                    wchar_t wide[2] = {static_cast<wchar_t>(code), 0};
-                    *out += to_utf8(wide);
-                    break;
-                }
-                default:
-                    out->push_back(escaped);  // \" \\ \/
+        for (at++; at < text.size() && text[at] != '"'; at++) {
+            if (text[at] != '\\') {
+                *out += text[at];
+            } else if (++at < text.size() && text[at] == 'u' && at + ESCAPE_DIGITS < text.size()) {
+                const wchar_t code = static_cast<wchar_t>(
+                    strtol(text.substr(at + 1, ESCAPE_DIGITS).c_str(), nullptr, HEX));
+                *out += to_utf8(std::wstring(1, code));
+                at += ESCAPE_DIGITS;
+            } else if (at < text.size()) {
+                *out += text[at] == 'n' ? '\n' : text[at] == 't' ? '\t' : text[at];
             }
         }
-        if (at >= text.size()) {
-            return fail("an unfinished string");
-        }
-        at++;
-        return true;
+        return at++ < text.size();
     }
 
-    bool value(JsonValue* out) {
-        skip_blanks();
+    bool value(Json* out) {
+        blanks();
         if (at >= text.size()) {
-            return fail("nothing");
+            return false;
         }
         const char c = text[at];
         if (c == '"') {
-            out->kind = JsonValue::STRING;
+            out->kind = Json::STRING;
             return string(&out->text);
         }
         if (c == '[' || c == '{') {
-            const bool array = c == '[';
-            out->kind = array ? JsonValue::ARRAY : JsonValue::OBJECT;
+            out->kind = c == '[' ? Json::ARRAY : Json::OBJECT;
+            const char end = c == '[' ? ']' : '}';
             at++;
-            skip_blanks();
-            if (at < text.size() && text[at] == (array ? ']' : '}')) {
-                at++;
-                return true;
-            }
-            for (;;) {
-                JsonValue item;
-                std::string name;
-                if (!array) {
-                    skip_blanks();
-                    if (at >= text.size() || text[at] != '"' || !string(&name)) {
-                        return fail("a member without a name");
-                    }
-                    skip_blanks();
-                    if (at >= text.size() || text[at++] != ':') {
-                        return fail("a member without ':'");
-                    }
-                }
+            blanks();
+            while (at < text.size() && text[at] != end) {
+                Json item;
                 if (!value(&item)) {
                     return false;
                 }
-                if (array) {
-                    out->items.push_back(item);
-                } else {
-                    out->members.emplace_back(name, item);
-                }
-                skip_blanks();
-                if (at < text.size() && text[at] == ',') {
+                out->items.push_back(item);
+                blanks();
+                if (at < text.size() && (text[at] == ',' || text[at] == ':')) {
                     at++;
-                    continue;
                 }
-                if (at < text.size() && text[at] == (array ? ']' : '}')) {
-                    at++;
-                    return true;
-                }
-                return fail("a missing ',' or end");
             }
+            return at++ < text.size();
         }
-        if (c == 't' || c == 'f') {
-            out->kind = JsonValue::BOOLEAN;
-            out->boolean = c == 't';
-            return literal(c == 't' ? "true" : "false");
-        }
-        if (c == 'n') {
-            out->kind = JsonValue::NONE;
-            return literal("null");
+        if (word("true", Json::BOOLEAN, 1, out) || word("false", Json::BOOLEAN, 0, out) ||
+            word("null", Json::NONE, 0, out)) {
+            return true;
         }
         char* end = nullptr;
-        out->kind = JsonValue::NUMBER;
+        out->kind = Json::NUMBER;
         out->number = strtod(text.c_str() + at, &end);
-        if (end == text.c_str() + at) {
-            return fail("no value");
-        }
+        const bool read = end != text.c_str() + at;
         at = static_cast<size_t>(end - text.c_str());
-        return true;
+        return read;
     }
 };
 
 }  // namespace
 
-const JsonValue* JsonValue::member(const char* name) const {
-    for (const auto& entry : members) {
-        if (entry.first == name) {
-            return &entry.second;
-        }
+bool parse_json(const std::string& line, Json* value, std::string* problem) {
+    Parser parser{line};
+    if (parser.value(value)) {
+        return true;
     }
-    return nullptr;
+    *problem = "no JSON value at column " + std::to_string(parser.at + 1);
+    return false;
 }
 
-bool parse_json(const std::string& line, JsonValue* value, std::string* problem) {
-    Parser parser{line, 0, ""};
-    if (!parser.value(value)) {
-        *problem = parser.problem;
-        return false;
-    }
-    return true;
-}
-
-void JsonWriter::separate() {
-    if (!first_) {
-        out_ += ',';
-    }
-    first_ = false;
-}
-
-JsonWriter& JsonWriter::begin_object() {
-    separate();
-    out_ += '{';
-    first_ = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::end_object() {
-    out_ += '}';
-    first_ = false;
-    return *this;
-}
-
-JsonWriter& JsonWriter::begin_array() {
-    separate();
-    out_ += '[';
-    first_ = true;
-    return *this;
-}
-
-JsonWriter& JsonWriter::end_array() {
-    out_ += ']';
-    first_ = false;
-    return *this;
-}
-
-JsonWriter& JsonWriter::field(const char* name) {
-    separate();
-    out_ += '"';
-    out_ += name;
-    out_ += "\":";
-    first_ = true;  // the value follows without a comma
-    return *this;
-}
-
-JsonWriter& JsonWriter::text(const std::string& utf8) {
-    separate();
-    out_ += '"';
+std::string quote(const std::string& utf8) {
+    std::string out = "\"";
     for (const char c : utf8) {
         if (c == '"' || c == '\\') {
-            out_ += '\\';
-            out_ += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < ' ') {
             char escaped[8];
             snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out_ += escaped;
+            out += escaped;
         } else {
-            out_ += c;
+            out += c;
         }
     }
-    out_ += '"';
-    return *this;
+    return out + "\"";
 }
 
-JsonWriter& JsonWriter::text(const wchar_t* utf16) {
-    return text(to_utf8(utf16));
+std::string quote(const std::wstring& utf16) {
+    return quote(to_utf8(utf16));
 }
 
-JsonWriter& JsonWriter::number(double value) {
-    separate();
+std::string number(double value) {
     char digits[40];
-    snprintf(digits, sizeof digits, "%.3f", value);
-    out_ += digits;
-    return *this;
+    snprintf(digits, sizeof digits, "%.15g", value);  // whole numbers without a fraction
+    return digits;
 }
 
-JsonWriter& JsonWriter::integer(long long value) {
-    separate();
-    out_ += std::to_string(value);
-    return *this;
+std::string truth(bool value) {
+    return value ? "true" : "false";
 }
 
-JsonWriter& JsonWriter::boolean(bool value) {
-    separate();
-    out_ += value ? "true" : "false";
-    return *this;
-}
-
-JsonWriter& JsonWriter::null() {
-    separate();
-    out_ += "null";
-    return *this;
-}
-
-JsonWriter& JsonWriter::raw(const std::string& json) {
-    separate();
-    out_ += json;
-    return *this;
-}
-
-std::string to_utf8(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    std::string out(size > 0 ? static_cast<size_t>(size) : 1, '\0');
-    if (size > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, text, -1, &out[0], size, nullptr, nullptr);
+std::string list(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        out += (out.size() > 1 ? "," : "") + item;
     }
-    out.resize(out.size() - 1);  // the terminating zero
-    return out;
+    return out + "]";
 }
 
-std::wstring to_utf16(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring out(size > 0 ? static_cast<size_t>(size) : 1, L'\0');
-    if (size > 0) {
-        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &out[0], size);
+std::string object(std::initializer_list<std::pair<const char*, std::string>> fields) {
+    std::string out = "{";
+    for (const auto& field : fields) {
+        out += (out.size() > 1 ? ",\"" : "\"") + std::string(field.first) + "\":" + field.second;
     }
-    out.resize(out.size() - 1);
-    return out;
+    return out + "}";
 }
 
-std::string base64(const unsigned char* bytes, size_t count) {
-    std::string out;
-    out.reserve((count + 2) / 3 * 4);
+std::string base64(const std::vector<unsigned char>& bytes) {
+    std::string out = "\"";
+    const size_t count = bytes.size();
     for (size_t i = 0; i < count; i += 3) {
         const unsigned value = (bytes[i] << 16) | ((i + 1 < count ? bytes[i + 1] : 0) << 8) |
                                (i + 2 < count ? bytes[i + 2] : 0);
@@ -300,5 +159,22 @@ std::string base64(const unsigned char* bytes, size_t count) {
         out += i + 1 < count ? BASE64_DIGITS[(value >> 6) & 63] : '=';
         out += i + 2 < count ? BASE64_DIGITS[value & 63] : '=';
     }
+    return out + "\"";
+}
+
+std::string to_utf8(const std::wstring& text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::wstring to_utf16(const std::string& text) {
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size);
     return out;
 }

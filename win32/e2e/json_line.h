@@ -2,51 +2,33 @@
 // holding a JSON array, a reply one line holding a JSON object.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
-// A request's value: a string, a number, true/false, null, an array or an object.
-struct JsonValue {
+// A request's value: a string, a number, true/false, null, an array or an object (whose
+// members are kept as pairs of items, name then value).
+struct Json {
     enum Kind { NONE, BOOLEAN, NUMBER, STRING, ARRAY, OBJECT };
     Kind kind = NONE;
-    bool boolean = false;
-    double number = 0;
-    std::string text;                                         // STRING, UTF-8
-    std::vector<JsonValue> items;                             // ARRAY
-    std::vector<std::pair<std::string, JsonValue>> members;  // OBJECT
-
-    const JsonValue* member(const char* name) const;
+    double number = 0;  // 1 for true
+    std::string text;   // UTF-8
+    std::vector<Json> items;
 };
 
-// Parses one line; false (with what went wrong) when it is not one JSON value.
-bool parse_json(const std::string& line, JsonValue* value, std::string* problem);
+// Parses one line; false, with what went wrong, when it is not one JSON value.
+bool parse_json(const std::string& line, Json* value, std::string* problem);
 
-// Builds a reply object field by field: reply.field("sent").number(12.5).
-class JsonWriter {
-  public:
-    JsonWriter& begin_object();
-    JsonWriter& end_object();
-    JsonWriter& begin_array();
-    JsonWriter& end_array();
-    JsonWriter& field(const char* name);
-    JsonWriter& text(const std::string& utf8);
-    JsonWriter& text(const wchar_t* utf16);
-    JsonWriter& text(const std::wstring& utf16) { return text(utf16.c_str()); }
-    JsonWriter& text(const char* utf8) { return text(std::string(utf8)); }
-    JsonWriter& number(double value);
-    JsonWriter& integer(long long value);
-    JsonWriter& boolean(bool value);
-    JsonWriter& null();
-    // Raw JSON already made (a base64 string, say, quoted by the caller).
-    JsonWriter& raw(const std::string& json);
-    const std::string& str() const { return out_; }
+// Replies are built from JSON texts.
+std::string quote(const std::string& utf8);
+std::string quote(const std::wstring& utf16);
+std::string number(double value);
+std::string truth(bool value);
+std::string list(const std::vector<std::string>& items);
+std::string object(std::initializer_list<std::pair<const char*, std::string>> fields);
+// Raw bytes as a quoted base64 string.
+std::string base64(const std::vector<unsigned char>& bytes);
 
-  private:
-    void separate();
-    std::string out_;
-    bool first_ = true;
-};
-
-std::string to_utf8(const wchar_t* text);
+std::string to_utf8(const std::wstring& text);
 std::wstring to_utf16(const std::string& text);
-std::string base64(const unsigned char* bytes, size_t count);
