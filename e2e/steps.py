@@ -1057,11 +1057,16 @@ MENU_EXIT, CLOSE_REQUEST = "終了 from the menu", "the close request"
 
 
 def ask_exit(play, asked, how):
+    """Asks to exit; returns the question's box and the step's name, or (None, name) where the
+    front end has no such request (a browser's page cannot ask before its tab closes)."""
+    what = asked + (" by keyboard" if how == KEYBOARD else "")
     if asked == MENU_EXIT:
         menu_command(play, expect.GAME_MENU, expect.EXIT_ITEM, how)
     else:
-        play.call("close", None, False)
-    what = asked + (" by keyboard" if how == KEYBOARD else "")
+        reply = play.call("close", None, False)
+        if "unsupported" in reply:
+            play.report.skip(what, reply["unsupported"])
+            return None, what
     box = await_box(play, expect.EXIT_TITLE, what)
     check_box(play, box, [expect.EXIT_TEXT], exit_buttons(play), what)
     yes = button(box, exit_buttons(play)[0])
@@ -1079,6 +1084,8 @@ def decline_exit(play, asked, how):
     """Asks to exit and answers いいえ (by keyboard: Tab to it and Space): the program and the
     game go on as they were."""
     box, what = ask_exit(play, asked, how)
+    if box is None:
+        return True
     what += ", answered いいえ"
     if how == KEYBOARD:
         no_name = exit_buttons(play)[1]
@@ -1107,6 +1114,8 @@ def confirm_exit(play, asked, how):
     """Asks to exit and answers はい (from the keyboard Enter on it, the default): the program
     ends with exit status 0."""
     box, what = ask_exit(play, asked, how)
+    if box is None:
+        return True
     what += ", answered はい"
     if how == KEYBOARD:
         answer_yes = wait_for_button(play, box, exit_buttons(play)[0])

@@ -30,6 +30,8 @@ from steps import MOUSE, Stop  # noqa: E402
 FRONT_ENDS = {
     "gtk": "gtk/e2e/driver.py",
     "windows": "win32/e2e/driver.py",
+    "web-chromium": "web/e2e/driver.py",
+    "web-firefox": "web/e2e/driver.py",
 }
 
 

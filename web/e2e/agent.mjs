@@ -1,0 +1,491 @@
+// The browser's agent of the end-to-end suite: speaks the suite's line protocol (e2e/protocol.md)
+// on its standard input and output, and carries each verb out in a real browser through
+// puppeteer-core: Debian's Chromium or Firefox ESR, headless. It serves the site itself, from a
+// copy of its own, on 127.0.0.1, so that it can go offline and change the site's files.
+//
+//   node agent.mjs --browser chromium|firefox --site SITE --out FOLDER --modules NODE_MODULES
+//       [--service-worker-script make_service_worker.cmake --service-worker-template sw.js.in]
+//
+// Input is real input: mouse clicks, taps and keys as the browser's own input events. Pixels
+// are read from the page: the board's from its canvas, the rest from screenshots.
+import {cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync, appendFileSync}
+  from 'node:fs';
+import {createServer} from 'node:http';
+import {createRequire} from 'node:module';
+import {extname, join, normalize, resolve} from 'node:path';
+import {createInterface} from 'node:readline';
+import {execFileSync} from 'node:child_process';
+import {readPng} from './png.mjs';
+
+const HERE = new URL('.', import.meta.url).pathname;
+const options = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
+  if (word.startsWith('--')) pairs.push([word.slice(2), words[i + 1]]);
+  return pairs;
+}, []));
+const require = createRequire(join(resolve(options.modules), 'noop.js'));
+const puppeteer = require('puppeteer-core');
+
+const BROWSERS = {
+  chromium: {
+    front_end: 'web-chromium',
+    launch: {executablePath: '/usr/bin/chromium', headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none']},
+  },
+  firefox: {
+    front_end: 'web-firefox',
+    launch: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true},
+  },
+};
+const browserKind = BROWSERS[options.browser];
+// A page wide and tall enough for the board area at its own size under the menu bar.
+const DEFAULT_VIEWPORT = {width: 800, height: 640};
+const READY_TIMEOUT_MS = 60000;
+const POLL_MS = 2;
+const MIME_TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+// X keysym names, as the suite names keys, and the browser's.
+const KEYS = {Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
+  space: ' ', Return: 'Enter', Escape: 'Escape', Tab: 'Tab', F10: 'F10'};
+const MODIFIERS = {alt: 'Alt', shift: 'Shift', control: 'Control'};
+
+const now = () => performance.now();
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const say = (text) => process.stderr.write(`web agent: ${text}\n`);
+const probe = readFileSync(join(HERE, 'page_probe.js'), 'utf8');
+
+// ---- the site, served from a copy ----
+
+const siteCopy = join(resolve(options.out), 'site');
+rmSync(siteCopy, {recursive: true, force: true});
+mkdirSync(siteCopy, {recursive: true});
+cpSync(resolve(options.site), siteCopy, {recursive: true});
+
+let serving = true;
+const sockets = new Set();
+const server = createServer((request, response) => {
+  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  let file = join(siteCopy, path);
+  if (path.endsWith('/')) file = join(file, 'index.html');
+  if (!file.startsWith(siteCopy) || !existsSync(file)) {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, {'Content-Type': MIME_TYPES[extname(file)] || 'application/octet-stream',
+    'Cache-Control': 'no-cache'});
+  response.end(readFileSync(file));
+});
+server.on('connection', (socket) => {
+  sockets.add(socket);
+  socket.on('close', () => sockets.delete(socket));
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const port = server.address().port;
+const siteUrl = `http://127.0.0.1:${port}/`;
+
+// Offline is no server at all: connections to the port are refused.
+async function goOffline() {
+  if (!serving) return;
+  serving = false;
+  await new Promise((done) => {
+    server.close(done);
+    for (const socket of sockets) socket.destroy();
+  });
+}
+
+async function goOnline() {
+  if (serving) return;
+  await new Promise((done) => server.listen(port, '127.0.0.1', done));
+  serving = true;
+}
+
+// ---- the browser ----
+
+const browser = await puppeteer.launch(browserKind.launch);
+let context = null;
+let page = null;
+let startOptions = {};
+let picture = null;  // {hash, start} of the board picture the board verb returned last
+let clockOffset = 0;  // the page's epoch milliseconds less the agent's clock
+
+async function inPage(name, ...args) {
+  return page.evaluate((name, args) => window.__e2e[name](...args), name, args);
+}
+
+async function waitUntilReady(timeout = READY_TIMEOUT_MS) {
+  const deadline = now() + timeout;
+  while (now() < deadline) {
+    try {
+      if (await inPage('ready')) return true;
+    } catch {
+      // The page is still loading.
+    }
+    await sleep(10);
+  }
+  return false;
+}
+
+async function measureClock() {
+  const before = now();
+  const pageEpoch = await page.evaluate(() => performance.timeOrigin + performance.now());
+  const after = now();
+  clockOffset = pageEpoch - (before + after) / 2;
+}
+
+// A page in a context of its own, as a fresh visit; or, with {"profile": true}, in the
+// browser's own profile, where a browser installs apps (it never does from a private one).
+async function openPage(settings) {
+  context = settings.profile ? null : await browser.createBrowserContext();
+  page = await (context || browser.defaultBrowserContext()).newPage();
+  page.on('pageerror', (error) => say(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (['error', 'warn'].includes(message.type())) say(`console ${message.type()}: ${message.text()}`);
+  });
+  await page.setViewport({
+    width: (settings.viewport || [])[0] || DEFAULT_VIEWPORT.width,
+    height: (settings.viewport || [])[1] || DEFAULT_VIEWPORT.height,
+    deviceScaleFactor: settings.scale || 1,
+    isMobile: Boolean(settings.touch),
+    hasTouch: Boolean(settings.touch),
+  });
+  if (settings.no_jspi) {
+    await page.evaluateOnNewDocument(() => {
+      delete WebAssembly.Suspending;
+      delete WebAssembly.promising;
+    });
+  }
+  await page.evaluateOnNewDocument(probe);
+}
+
+async function closePage() {
+  if (context) await context.close().catch(() => {});
+  else if (page) await page.close().catch(() => {});
+  context = null;
+  page = null;
+  picture = null;
+}
+
+// Board-area pixels to the page's CSS pixels: the board area starts at the client area's
+// top-left corner and is scaled as the board is.
+async function toPage(x, y) {
+  const layout = await inPage('layout');
+  const fit = layout.area[2] / layout.boardPixels[0];
+  return [layout.client[0] + x * fit, layout.client[1] + y * fit];
+}
+
+async function handledAfter(reply) {
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
+  reply.handled = now();
+  return reply;
+}
+
+async function pressKey(name, modifiers) {
+  const key = KEYS[name] || (name.length === 1 ? `Key${name.toUpperCase()}` : name);
+  const held = modifiers.map((modifier) => MODIFIERS[modifier]);
+  for (const modifier of held) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  for (const modifier of held.reverse()) await page.keyboard.up(modifier);
+}
+
+async function pointAt(x, y) {
+  if (startOptions.touch) {
+    await page.touchscreen.tap(x, y);
+  } else {
+    await page.mouse.click(x, y);
+  }
+}
+
+async function screenshotPixels(clip) {
+  const png = await page.screenshot({type: 'png', clip, captureBeyondViewport: false});
+  return readPng(Buffer.from(png));
+}
+
+// ---- the verbs ----
+
+const verbs = {
+  hello: async () => ({front_end: browserKind.front_end, verbs: Object.keys(verbs),
+    browser: await browser.version(), site: siteUrl}),
+
+  async start(settings = {}) {
+    await closePage();
+    startOptions = settings;
+    await openPage(settings);
+    const started = now();
+    await page.goto(siteUrl, {waitUntil: 'load'});
+    await measureClock();
+    if (settings.no_jspi) return {started, title: await page.title(), board_area: null};
+    if (!(await waitUntilReady())) return {error: 'the board never showed'};
+    const layout = await inPage('layout');
+    const fit = layout.area[2] / layout.boardPixels[0];
+    const known = ['scale', 'viewport', 'touch', 'no_jspi', 'profile'];
+    return {started, title: layout.title,
+      board_area: [Math.round(layout.client[2] / fit), Math.round(layout.client[3] / fit)],
+      ignored: Object.keys(settings).filter((name) => !known.includes(name))};
+  },
+
+  async exit_status(wait) {
+    const deadline = now() + wait;
+    while (true) {
+      const ended = await inPage('shown', 'ended');
+      if (ended || now() >= deadline) return {ended, code: null};
+      await sleep(10);
+    }
+  },
+
+  async stop() {
+    await closePage();
+    await goOnline();
+    return {stopped: true};
+  },
+
+  now: async () => ({now: now()}),
+
+  async screenshot(name) {
+    const png = Buffer.from(await page.screenshot({type: 'png'}));
+    const path = join(resolve(options.out), `${name}.png`);
+    writeFileSync(path, png);
+    return {saved: path, png: png.toString('base64')};
+  },
+
+  async board(width, height, wait) {
+    const deadline = now() + wait;
+    while (true) {
+      const start = now();
+      const seen = await inPage('capture', width, height, picture ? picture.hash : null);
+      const end = now();
+      if (seen.pixels) {
+        const before = picture ? picture.start : null;
+        picture = {hash: seen.hash, start};
+        return {width, height, pixels: seen.pixels, before, start, end};
+      }
+      picture.start = start;
+      if (end >= deadline) return {same: true, checked: start};
+      await sleep(POLL_MS);
+    }
+  },
+
+  async board_area() {
+    const layout = await inPage('layout');
+    const [left, top, width, height] = layout.client;
+    const shot = await screenshotPixels({x: left, y: top, width, height});
+    return {width: shot.width, height: shot.height, pixels: shot.rgb.toString('base64')};
+  },
+
+  async click(x, y, wait) {
+    const [pageX, pageY] = await toPage(x, y);
+    const reply = {sent: now(), handled: null};
+    await pointAt(pageX, pageY);
+    return wait ? handledAfter(reply) : reply;
+  },
+
+  async resize(width, height) {
+    const layout = await inPage('layout');
+    const viewport = page.viewport();
+    await page.setViewport({...viewport, width: viewport.width + Math.max(0, width - layout.client[2]),
+      height: viewport.height + Math.max(0, height - layout.client[3])});
+    const deadline = now() + READY_TIMEOUT_MS;
+    while (now() < deadline) {
+      const after = await inPage('layout');
+      if (after.client[2] >= width && after.client[3] >= height) {
+        return {board_area: [after.client[2], after.client[3]]};
+      }
+      await sleep(10);
+    }
+    return {error: 'the page did not grow'};
+  },
+
+  async key(name, modifiers = [], wait = false) {
+    const reply = {sent: now(), handled: null};
+    await pressKey(name, modifiers);
+    return wait ? handledAfter(reply) : reply;
+  },
+
+  boxes: async () => ({boxes: await inPage('boxes')}),
+
+  async controls(box) {
+    const controls = await inPage('controls', box);
+    return controls ? {controls} : {error: `no open box ${box}`};
+  },
+
+  async click_control(box, control) {
+    const centre = await inPage('controlCentre', box, control);
+    if (!centre) return {error: `no control ${control} in box ${box}`};
+    const sent = now();
+    await pointAt(...centre);
+    return {sent};
+  },
+
+  // A dialog's close request is Escape: a page's dialog has no close box of its own. The
+  // close request of the page itself (its tab's close) is the browser's, which asks nothing.
+  async close(box, wait) {
+    if (box === null) return {unsupported: 'a page cannot ask before its tab closes'};
+    const reply = {sent: now(), handled: null};
+    await pressKey('Escape', []);
+    return wait ? handledAfter(reply) : reply;
+  },
+
+  menu_bar: async () => ({menus: await inPage('menuBar')}),
+
+  async menu(menu, item, how) {
+    const bar = await inPage('menuBar');
+    const title = bar.find((candidate) => candidate.text === menu);
+    const entry = title && title.items.find((candidate) => candidate.text === item);
+    if (!entry) return {error: `no menu item ${menu} → ${item}`};
+    if (how === 'keyboard') {
+      await pressKey(title.mnemonic, ['alt']);
+      const sent = now();
+      await pressKey(entry.mnemonic, []);
+      return {sent};
+    }
+    await pointAt(...(await inPage('menuCentre', menu, null)));
+    const deadline = now() + READY_TIMEOUT_MS;
+    let centre = null;
+    while (!(centre = await inPage('menuCentre', menu, item)) && now() < deadline) await sleep(10);
+    if (!centre) return {error: `the menu ${menu} did not open`};
+    const sent = now();
+    await pointAt(...centre);
+    return {sent};
+  },
+
+  cells: async () => ({cells: await inPage('cells')}),
+  focused_cell: async () => ({cell: await inPage('focusedCell')}),
+  announcements: async () => ({announcements: (await inPage('takeAnnouncements')).map(
+      (said) => ({text: said.text, time: said.epoch - clockOffset}))}),
+  async table() {
+    const table = await inPage('table');
+    // An ARIA grid is a table to assistive technology: AT-SPI and IAccessible2 give it the
+    // table role and interface.
+    return {...table, role: table.role === 'grid' ? 'table' : table.role};
+  },
+
+  // ---- the browser's own verbs, for the checks only a browser makes ----
+
+  layout: async () => inPage('layout'),
+
+  // The canvas's own pixels, and the screen's pixels where the canvas is shown: equal when the
+  // browser shows the canvas pixel for pixel, unscaled.
+  async canvas_pixels() {
+    const canvas = await inPage('canvasPixels');
+    const layout = await inPage('layout');
+    const [left, top, width, height] = layout.canvas;
+    const shot = await screenshotPixels({x: left, y: top, width, height});
+    return {...canvas, screen_width: shot.width, screen_height: shot.height,
+      screen: shot.rgb.toString('base64')};
+  },
+
+  async text(id) {
+    return {shown: await inPage('shown', id), text: await inPage('textOf', id)};
+  },
+
+  async offline(yes) {
+    if (yes) await goOffline(); else await goOnline();
+    return {offline: !serving};
+  },
+
+  async reload() {
+    picture = null;
+    const started = now();
+    try {
+      await page.reload({waitUntil: 'load'});
+    } catch (error) {
+      return {started, loaded: false, why: error.message};
+    }
+    await measureClock();
+    return {started, loaded: await waitUntilReady(), title: await page.title()};
+  },
+
+  // The page's service worker: whether it controls the page, and the caches it keeps.
+  async service_worker(wait) {
+    const deadline = now() + wait;
+    while (true) {
+      const state = await page.evaluate(async () => ({
+        controlled: navigator.serviceWorker ? navigator.serviceWorker.controller !== null : false,
+        caches: typeof caches === 'object' ? await caches.keys() : [],
+      }));
+      if ((state.controlled && state.caches.length === 1) || now() >= deadline) return state;
+      await sleep(50);
+    }
+  },
+
+  // A file of the page as the page fetches it (through its service worker, if any).
+  async fetch(path) {
+    return page.evaluate(async (path) => {
+      try {
+        const response = await fetch(path);
+        return {status: response.status, text: await response.text()};
+      } catch (error) {
+        return {status: 0, text: String(error)};
+      }
+    }, path);
+  },
+
+  // Changes a file of the served site and writes its service worker anew, as a new build
+  // does; returns the text added.
+  async change_site(file) {
+    const mark = `/* changed ${Date.now()} */\n`;
+    appendFileSync(join(siteCopy, file), mark);
+    execFileSync('cmake', [`-DSITE=${siteCopy}`, `-DTEMPLATE=${resolve(options['service-worker-template'])}`,
+      '-P', resolve(options['service-worker-script'])]);
+    return {mark: mark.trim()};
+  },
+
+  // What assistive technology is given: the accessibility tree's dialogs and the board, as
+  // the browser exposes them.
+  async accessibility() {
+    const snapshot = await page.accessibility.snapshot({interestingOnly: false});
+    const found = [];
+    const walk = (node, inside) => {
+      if (!node) return;
+      const item = {role: node.role, name: node.name || '', description: node.description || '',
+        modal: node.modal || false, focused: node.focused || false, checked: node.checked,
+        inside};
+      found.push(item);
+      for (const child of node.children || []) walk(child, node.role === 'dialog' ||
+          node.role === 'alertdialog' ? node.name : inside);
+    };
+    walk(snapshot, null);
+    return {nodes: found};
+  },
+
+  // Whether the browser would install the page as an app, as the browser itself judges it.
+  async installability() {
+    if (options.browser !== 'chromium') return {unsupported: 'only Chromium says'};
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    const manifest = await session.send('Page.getAppManifest');
+    await session.detach();
+    return {errors: installabilityErrors.map((error) => error.errorId),
+      manifest_errors: manifest.errors.map((error) => error.message),
+      manifest: manifest.data ? JSON.parse(manifest.data) : null};
+  },
+
+  async quit() {
+    await closePage();
+    await browser.close();
+    server.close();
+    setTimeout(() => process.exit(0), 10);
+    return {quit: true};
+  },
+};
+
+// ---- the line protocol ----
+
+const lines = createInterface({input: process.stdin});
+for await (const line of lines) {
+  let reply;
+  try {
+    const [verb, ...args] = JSON.parse(line);
+    // The requests go to the agent's log, for reading a failure afterwards.
+    say(`${now().toFixed(1)} ${line.length > 200 ? line.slice(0, 200) + '…' : line}`);
+    reply = verbs[verb] ? await verbs[verb](...args) :
+      {unsupported: `the browser agent has no ${verb}`};
+  } catch (error) {
+    reply = {error: String(error && error.stack || error)};
+  }
+  // What the program said goes to the log too: announcements are taken only once.
+  if (reply.announcements && reply.announcements.length) say(`  ${JSON.stringify(reply.announcements)}`);
+  process.stdout.write(`${JSON.stringify(reply)}\n`);
+}
+await verbs.quit();

@@ -1,0 +1,81 @@
+// The page's entry: where the browser can run the game it loads the program and connects the
+// board, the menu, the dialogs and the timer to it; where it cannot, it says so in one sentence
+// instead of showing a board that would not work. A confirmed exit ends the program: the page
+// then says that the game has ended and offers to start it again.
+
+import {announce, createBoardAccessible, focusBoard, focusSquare, nameSquare, onCellActivated,
+  placeSquare, setBoardAccessibleArea} from './board_accessible.js';
+import {connectBoardView, createBoardView, fillRect, setBoardArea, showPicture} from
+  './board_view.js';
+import {anyDialogOpen, isChecked, runDialog, runMessage, runQuestion, setText} from './dialogs.js';
+import {createMenu} from './menu.js';
+import {keepForOffline} from './offline.js';
+import {canRunProgram, loadProgram} from './program.js';
+import {startTimer, stopTimer} from './timer.js';
+
+const byId = (id) => document.getElementById(id);
+let ended = false;
+
+function showInstead(id) {
+  byId('menu-bar').hidden = true;
+  byId('client-area').hidden = true;
+  byId(id).hidden = false;
+  document.body.classList.add('without-game');
+}
+
+function endProgram() {
+  ended = true;
+  stopTimer();
+  showInstead('ended');
+  byId('restart').focus();
+}
+
+async function start() {
+  if (!canRunProgram()) {
+    showInstead('unsupported');
+    return;
+  }
+  keepForOffline('sw.js');
+  byId('restart').addEventListener('click', () => location.reload());
+  createBoardView({
+    clientArea: byId('client-area'),
+    boardArea: byId('board-area'),
+    canvas: byId('board-picture'),
+    grid: byId('board'),
+  });
+  createBoardAccessible(byId('board'), byId('announcement'));
+
+  let program = null;
+  program = await loadProgram('sorakusu.wasm', {
+    runDialog,
+    runMessage,
+    runQuestion,
+    isChecked,
+    setText,
+    startTimer: (interval) => startTimer(interval, program.computerTimer),
+    stopTimer,
+    setBoardArea(width, height) {
+      setBoardAccessibleArea(width, height);
+      setBoardArea(width, height);
+    },
+    showPicture,
+    fillRect,
+    placeSquare,
+    nameSquare,
+    focusSquare,
+    announce,
+    endProgram,
+  });
+  program.startProgram();
+  connectBoardView(program);
+  onCellActivated(program.boardPress);
+  // The board has the keyboard from the start, as a program's main window has.
+  focusBoard();
+  createMenu(byId('menu-bar'), {
+    'menu-game-start': program.gameStart,
+    'menu-game-exit': program.gameExit,
+    'menu-help-about': program.helpAbout,
+  }, focusBoard, () => ended || anyDialogOpen());
+}
+
+start().catch((error) => console.error(error));
