@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int BOARD_SIDE = LAST_LINE - FIRST_LINE + 1;
 constexpr int NO_SQUARE = -1;
 constexpr int SPAN = 1;
 constexpr char ANNOUNCEMENT_SIGNAL[] = "announcement";
@@ -29,16 +28,6 @@ int focused_square = NO_SQUARE;
 // The position last told: a redraw that differs from it by one move announces that move.
 Board told_position;
 
-// Table rows and columns count from 0; the board's from FIRST_LINE.
-int table_index(int column, int row) {
-    return (row - FIRST_LINE) * BOARD_SIDE + (column - FIRST_LINE);
-}
-int column_of(int index) {
-    return index % BOARD_SIDE + FIRST_LINE;
-}
-int row_of(int index) {
-    return index / BOARD_SIDE + FIRST_LINE;
-}
 bool is_table_index(int index) {
     return index >= 0 && index < PLAYABLE_SQUARES;
 }
@@ -98,8 +87,8 @@ void square_get_extents(AtkComponent* square, gint* x, gint* y, gint* width, gin
                                   coord_type);
     }
     const int index = square_index_of(square);
-    *x = board_x + disc_box_origin(column_of(index));
-    *y = board_y + disc_box_origin(row_of(index));
+    *x = board_x + disc_box_origin(table_column(index));
+    *y = board_y + disc_box_origin(table_row(index));
     *width = DISC_DIAMETER;
     *height = DISC_DIAMETER;
 }
@@ -110,8 +99,8 @@ AtkLayer square_get_layer(AtkComponent*) {
 
 gboolean square_get_position(AtkTableCell* square, gint* row, gint* column) {
     const int index = square_index_of(square);
-    *row = row_of(index) - FIRST_LINE;
-    *column = column_of(index) - FIRST_LINE;
+    *row = table_row(index) - FIRST_LINE;
+    *column = table_column(index) - FIRST_LINE;
     return TRUE;
 }
 
@@ -181,7 +170,7 @@ namespace {
 
 void name_square(AtkObject* square, int index) {
     char name[SQUARE_TEXT_CAPACITY];
-    describe_square(board, column_of(index), row_of(index), name);
+    describe_square(board, table_column(index), table_row(index), name);
     const char* old_name = atk_object_get_name(square);
     if (old_name == nullptr || std::strcmp(old_name, name) != 0) {
         atk_object_set_name(square, name);
@@ -192,7 +181,7 @@ AtkObject* create_square(AtkObject* table, int index) {
     AtkObject* square = ATK_OBJECT(g_object_new(square_accessible_get_type(), nullptr));
     reinterpret_cast<SorakusuSquareAccessible*>(square)->index = index;
     char id[SQUARE_ID_CAPACITY];
-    g_snprintf(id, sizeof id, SQUARE_ID_FORMAT, column_of(index), row_of(index));
+    g_snprintf(id, sizeof id, SQUARE_ID_FORMAT, table_column(index), table_row(index));
     atk_object_set_accessible_id(square, id);
     atk_object_set_parent(square, table);
     name_square(square, index);
@@ -207,7 +196,7 @@ void board_initialize(AtkObject* table, gpointer widget) {
     for (int index = 0; index < PLAYABLE_SQUARES; ++index) {
         squares[index] = create_square(table, index);
     }
-    std::memcpy(told_position, board, sizeof told_position);
+    copy_board_cells(board, told_position);
 }
 
 void board_finalize(GObject* table) {
@@ -231,26 +220,26 @@ AtkObject* board_ref_child(AtkObject*, gint index) {
 }
 
 AtkObject* board_ref_at(AtkTable* table, gint row, gint column) {
-    if (row < 0 || row >= BOARD_SIDE || column < 0 || column >= BOARD_SIDE) {
+    if (row < 0 || row >= TABLE_SIDE || column < 0 || column >= TABLE_SIDE) {
         return nullptr;
     }
-    return board_ref_child(ATK_OBJECT(table), row * BOARD_SIDE + column);
+    return board_ref_child(ATK_OBJECT(table), row * TABLE_SIDE + column);
 }
 
 gint board_get_index_at(AtkTable*, gint row, gint column) {
-    return row * BOARD_SIDE + column;
+    return row * TABLE_SIDE + column;
 }
 
 gint board_get_column_at_index(AtkTable*, gint index) {
-    return index % BOARD_SIDE;
+    return index % TABLE_SIDE;
 }
 
 gint board_get_row_at_index(AtkTable*, gint index) {
-    return index / BOARD_SIDE;
+    return index / TABLE_SIDE;
 }
 
 gint board_get_side(AtkTable*) {
-    return BOARD_SIDE;
+    return TABLE_SIDE;
 }
 
 void announce(const char* text) {
@@ -287,17 +276,14 @@ void update_board_accessible() {
     for (int index = 0; index < PLAYABLE_SQUARES; ++index) {
         name_square(squares[index], index);
     }
-    PlacedDisc placed = {};
-    if (find_placed_disc(told_position, board, &placed)) {
-        char text[MOVE_TEXT_CAPACITY];
-        describe_move(placed.colour, placed.column, placed.row, text);
+    char text[MOVE_TEXT_CAPACITY];
+    if (tell_move(told_position, board, text)) {
         announce(text);
     }
-    std::memcpy(told_position, board, sizeof told_position);
 }
 
 void restart_board_accessible() {
-    std::memcpy(told_position, board, sizeof told_position);
+    copy_board_cells(board, told_position);
 }
 
 void move_board_accessible_focus(bool board_has_focus) {

@@ -110,4 +110,34 @@ TEST_F(BoardTextTest, NoMoveWithoutExactlyOneNewDisc) {
     EXPECT_EQ(placed.column, -1) << "placed is left alone when there is no move";
 }
 
+// A redraw tells a move once: the told position follows every redraw, so a second redraw of
+// the same position, or a new game, tells nothing.
+TEST_F(BoardTextTest, TellsEachMoveOnceAndFollowsEveryRedraw) {
+    Board told;
+    copy_board_cells(position, told);
+    char text[MOVE_TEXT_CAPACITY] = "unchanged";
+
+    play_move(position, 4, 3, BLACK);
+    ASSERT_TRUE(tell_move(told, position, text));
+    EXPECT_STREQ(text, "黒が4列3行に置きました");
+    EXPECT_EQ(std::memcmp(told, position, sizeof told), 0);
+
+    EXPECT_FALSE(tell_move(told, position, text));
+    EXPECT_STREQ(text, "黒が4列3行に置きました") << "text is left alone without a move";
+
+    reset_board(position);
+    EXPECT_FALSE(tell_move(told, position, text));
+    EXPECT_EQ(std::memcmp(told, position, sizeof told), 0) << "a new game is the next start";
+}
+
+// The cells of the accessible table, row by row: 4列3行 is the twentieth.
+TEST(BoardTableTest, CellsCountRowByRow) {
+    EXPECT_EQ(table_index(FIRST_LINE, FIRST_LINE), 0);
+    EXPECT_EQ(table_index(4, 3), 19);
+    EXPECT_EQ(table_index(LAST_LINE, LAST_LINE), PLAYABLE_SQUARES - 1);
+    for (int index = 0; index < PLAYABLE_SQUARES; ++index) {
+        EXPECT_EQ(table_index(table_column(index), table_row(index)), index);
+    }
+}
+
 }  // namespace

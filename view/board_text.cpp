@@ -60,3 +60,13 @@ bool find_placed_disc(const Board before, const Board after, PlacedDisc* placed)
     *placed = found;
     return true;
 }
+
+bool tell_move(Board told, const Board now, char text[MOVE_TEXT_CAPACITY]) {
+    PlacedDisc placed = {};
+    const bool moved = find_placed_disc(told, now, &placed);
+    if (moved) {
+        describe_move(placed.colour, placed.column, placed.row, text);
+    }
+    copy_board_cells(now, told);
+    return moved;
+}

@@ -6,6 +6,18 @@
 
 // The name of the board itself, a table of its squares.
 constexpr char BOARD_NAME[] = "盤面";
+// The table's cells count row by row from 0, each row from column 1; the board's lines count
+// from FIRST_LINE.
+constexpr int TABLE_SIDE = LAST_LINE - FIRST_LINE + 1;
+constexpr int table_index(int column, int row) {
+    return (row - FIRST_LINE) * TABLE_SIDE + (column - FIRST_LINE);
+}
+constexpr int table_column(int index) {
+    return index % TABLE_SIDE + FIRST_LINE;
+}
+constexpr int table_row(int index) {
+    return index / TABLE_SIDE + FIRST_LINE;
+}
 // Room for the longest square name, "8列8行 空き" (16 bytes of UTF-8), and its end.
 constexpr int SQUARE_TEXT_CAPACITY = 32;
 // Room for the longest move sentence, "白が8列8行に置きました" (32 bytes), and its end.
@@ -30,3 +42,8 @@ struct PlacedDisc {
 // corners; but one handicap corner on the start position looks like one, so a front end
 // takes the position of a new game as its new starting point without comparing.
 bool find_placed_disc(const Board before, const Board after, PlacedDisc* placed);
+
+// What a redraw tells: when now is told plus one move, true with the move's sentence in text
+// (text is left alone otherwise). Either way told becomes a copy of now, the position the next
+// redraw is compared with.
+bool tell_move(Board told, const Board now, char text[MOVE_TEXT_CAPACITY]);

@@ -2,7 +2,6 @@
 // column, row and content ("4列3行 黒"), the cursor's cell holding the keyboard focus while the
 // board has it, and one announcement per move ("黒が4列3行に置きました") through the page's
 // live region. Names follow every redraw.
-#include <cstring>
 
 #include "match/board_cursor.h"
 #include "rules/board.h"
@@ -12,16 +11,9 @@
 
 namespace {
 
-constexpr int BOARD_SIDE = LAST_LINE - FIRST_LINE + 1;
-
 // The position last told: a redraw that differs from it by one move announces that move, and
 // only the cells whose content changed since are named anew.
 Board told_position;
-
-// Grid cells count row by row from 0; the board's lines from FIRST_LINE.
-int table_index(int column, int row) {
-    return (row - FIRST_LINE) * BOARD_SIDE + (column - FIRST_LINE);
-}
 
 void name_square(int column, int row) {
     char name[SQUARE_TEXT_CAPACITY];
@@ -56,24 +48,21 @@ void create_board_accessible() {
             name_square(column, row);
         }
     }
-    std::memcpy(told_position, board, sizeof told_position);
+    copy_board_cells(board, told_position);
     move_board_accessible_focus(false);
 }
 
 void update_board_accessible() {
     rename_changed_squares();
-    PlacedDisc placed = {};
-    if (find_placed_disc(told_position, board, &placed)) {
-        char text[MOVE_TEXT_CAPACITY];
-        describe_move(placed.colour, placed.column, placed.row, text);
+    char text[MOVE_TEXT_CAPACITY];
+    if (tell_move(told_position, board, text)) {
         page_announce(text);
     }
-    std::memcpy(told_position, board, sizeof told_position);
 }
 
 void restart_board_accessible() {
     rename_changed_squares();
-    std::memcpy(told_position, board, sizeof told_position);
+    copy_board_cells(board, told_position);
 }
 
 void move_board_accessible_focus(bool board_has_focus) {

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int BOARD_SIDE = LAST_LINE - FIRST_LINE + 1;
 constexpr int NO_SQUARE = -1;
 // Room for any name given out, in UTF-16 units (no more than its UTF-8 bytes).
 constexpr int WIDE_TEXT_CAPACITY = MOVE_TEXT_CAPACITY;
@@ -54,16 +53,6 @@ bool com_started = false;
 bool com_initialized = false;
 IAccPropServices* annotations = nullptr;
 
-// Table indices count row by row from 0; the board's columns and rows from FIRST_LINE.
-int table_index(int column, int row) {
-    return (row - FIRST_LINE) * BOARD_SIDE + (column - FIRST_LINE);
-}
-int column_of(int index) {
-    return index % BOARD_SIDE + FIRST_LINE;
-}
-int row_of(int index) {
-    return index / BOARD_SIDE + FIRST_LINE;
-}
 // Child id 0 (CHILDID_SELF) is the table itself.
 LONG child_of(int index) {
     return index + 1;
@@ -115,8 +104,8 @@ LONG visibility_state(HWND window) {
 
 // The cell beside square in a direction of accNavigate, or NO_SQUARE past the board's edge.
 int neighbour(int square, LONG direction) {
-    int column = column_of(square);
-    int row = row_of(square);
+    int column = table_column(square);
+    int row = table_row(square);
     switch (direction) {
         case NAVDIR_NEXT:
             return square + 1 < PLAYABLE_SQUARES ? square + 1 : NO_SQUARE;
@@ -282,7 +271,7 @@ public:
             return to_bstr(BOARD_NAME, name);
         }
         char text[SQUARE_TEXT_CAPACITY];
-        describe_square(board, column_of(square), row_of(square), text);
+        describe_square(board, table_column(square), table_row(square), text);
         return to_bstr(text, name);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
@@ -356,8 +345,8 @@ public:
         }
         client_area_location(window(), left, top, width, height);
         if (square != NO_SQUARE) {
-            *left += disc_box_origin(column_of(square));
-            *top += disc_box_origin(row_of(square));
+            *left += disc_box_origin(table_column(square));
+            *top += disc_box_origin(table_row(square));
             *width = DISC_DIAMETER;
             *height = DISC_DIAMETER;
         }
@@ -597,20 +586,17 @@ void update_board_accessible() {
     for (int index = 0; index < PLAYABLE_SQUARES; ++index) {
         char before[SQUARE_TEXT_CAPACITY];
         char now[SQUARE_TEXT_CAPACITY];
-        describe_square(named_position, column_of(index), row_of(index), before);
-        describe_square(board, column_of(index), row_of(index), now);
+        describe_square(named_position, table_column(index), table_row(index), before);
+        describe_square(board, table_column(index), table_row(index), now);
         if (std::strcmp(before, now) != 0) {
             NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, board_window, OBJID_CLIENT, child_of(index));
         }
     }
     copy_board_cells(board, named_position);
-    PlacedDisc placed = {};
-    if (find_placed_disc(move_base, board, &placed)) {
-        describe_move(placed.colour, placed.column, placed.row, move_sentence);
+    if (tell_move(move_base, board, move_sentence)) {
         NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, board_window, ANNOUNCEMENT_OBJECT_ID,
                        CHILDID_SELF);
     }
-    copy_board_cells(board, move_base);
 }
 
 void restart_board_accessible() {

@@ -53,10 +53,6 @@ protected:
     void TearDown() override { release_back_buffer(); }
 };
 
-int table_index(int column, int row) {
-    return (row - FIRST_LINE) * (LAST_LINE - FIRST_LINE + 1) + (column - FIRST_LINE);
-}
-
 // The device pixel at the centre of a square's disc box.
 uint32_t square_centre_colour(int column, int row) {
     const PageRecord& page = page_record();
