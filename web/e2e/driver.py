@@ -71,6 +71,12 @@ def pixels_of(reply, key="pixels"):
     return base64.b64decode(reply[key])
 
 
+def crop(data, row_width, width, height):
+    """The top-left width x height pixels of RGB rows row_width pixels long."""
+    stride, line = row_width * 3, width * 3
+    return b"".join(data[y * stride:y * stride + line] for y in range(height))
+
+
 def shown_unscaled(play, what):
     """The screen shows the canvas pixel for pixel: the browser scales nothing, so the board is
     as sharp as the program drew it."""
@@ -180,10 +186,11 @@ def hidpi(driver, play):
         play.check((seen["width"], seen["height"]) == wanted, "device pixel ratio %d: the "
                    "canvas has %d times the board area's pixels each way" % (scale, scale),
                    wanted, (seen["width"], seen["height"]))
-        wrong = picture.judge_scaled(pixels_of(seen), seen["width"], referee.start_position(),
-                                     scale)
-        play.check(wrong is None, "device pixel ratio %d: every grid line and disc at its place "
-                   "and size, in pure colours" % scale, "the start position", wrong)
+        problems = picture.scaled_differences(
+            crop(pixels_of(seen), seen["width"], scale * expect.PICTURE_WIDTH,
+                 scale * expect.PICTURE_HEIGHT), referee.start_position(), scale)
+        play.check(not problems, "device pixel ratio %d: every grid line and disc at its place "
+                   "and size, in pure colours" % scale, "the start position", problems)
 
 
 def installable(driver, play):
