@@ -22,7 +22,15 @@ int message_box(const char* text, const char* title, UINT buttons) {
     wchar_t wide_title[MESSAGE_CAPACITY];
     utf8_to_utf16(text, wide_text, MESSAGE_CAPACITY);
     utf8_to_utf16(title, wide_title, MESSAGE_CAPACITY);
-    return MessageBoxW(main_window, wide_text, wide_title, buttons);
+    // The computer's move can open a box over another box or dialog. Closing it activates the
+    // main window, which the one below keeps disabled, so the keys would reach no window: give
+    // the activation back to the one below.
+    HWND below = GetActiveWindow();
+    int answer = MessageBoxW(main_window, wide_text, wide_title, buttons);
+    if (below != nullptr && below != main_window && IsWindowVisible(below)) {
+        SetActiveWindow(below);
+    }
+    return answer;
 }
 
 }  // namespace
