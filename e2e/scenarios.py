@@ -4,7 +4,8 @@ planned games come from the referee's one generator with the seeds below, so eve
 plays the same games move for move.
 
 Each thing is played once: passes of both sides and the computer moving on under an open
-notice (the mouse game), the computer first and its wait restarted, the handicap cases, the
+notice (the mouse game), two notices open at once, the second over the first, answered by
+keys (the keyboard game), the computer first and its wait restarted, the handicap cases, the
 two-person wipe-out, keyboard-only play (the keyboard game)."""
 
 import expectations as expect
@@ -17,12 +18,13 @@ class Game:
         self.human, self.first, self.start, self.seed, self.shows = human, first, start, seed, shows
 
 
-HUMAN_PASS, COMPUTER_PASS, IN_A_ROW = ("a pass of the human", "a pass of the computer",
-                                       "computer moves in a row")
+HUMAN_PASS, COMPUTER_PASS, IN_A_ROW, NOTICES_AT_ONCE = (
+    "a pass of the human", "a pass of the computer", "computer moves in a row",
+    "two notices open at once")
 PLANNED_GAMES = {
     # name               human           first          start position                   seed  what it must show
     "mouse game":        Game(referee.BLACK, referee.BLACK, referee.start_position(),               153, [HUMAN_PASS, COMPUTER_PASS, IN_A_ROW]),
-    "keyboard game":     Game(referee.WHITE, referee.WHITE, referee.start_position(referee.BLACK, 2), 63, [HUMAN_PASS, COMPUTER_PASS, IN_A_ROW]),
+    "keyboard game":     Game(referee.WHITE, referee.WHITE, referee.start_position(referee.BLACK, 2), 93, [HUMAN_PASS, COMPUTER_PASS, NOTICES_AT_ONCE]),
     "computer first":    Game(referee.BLACK, referee.WHITE, referee.start_position(),               1,   []),
 }
 

@@ -792,18 +792,18 @@ def answer_messages(play, chain, how, what):
         if len(open_boxes) >= len(wanted) or now_ms() > deadline:
             break
         time.sleep(0.01)
-    play.need(len(open_boxes) == len(wanted), "%s: %s open, the latest on top" % (
+    # Read after the chain's last move showed: a notice of an earlier move that is open now
+    # stayed open while the computer moved on.
+    moved_on = " (the computer moved on under it)" if wanted[0][1] is not chain[-1] else ""
+    play.need(len(open_boxes) == len(wanted), "%s: %s open, the latest on top%s" % (
         move_label(what, wanted[-1][0]), "its message is" if len(wanted) == 1 else
-        "the %d messages of its moves are" % len(wanted)),
+        "the %d messages of its moves are" % len(wanted), moved_on),
         ["確認: " + step.text for _, step in reversed(wanted)],
         ["%s: %s" % (box["title"], box["texts"]) for box in open_boxes])
     for box, (number, step) in zip(open_boxes, reversed(wanted)):
         box_what = "%s: the %s" % (move_label(what, number), "result" if step.outcome ==
                                    referee.GAME_OVER else "pass notice")
         check_box(play, box, [step.text], [expect.OK], box_what)
-        if step.outcome == referee.PASS_NOTICE and number < play.move_number + len(chain) - 1:
-            # The moves after it in the chain have shown, and it is still open.
-            play.check(True, "%s: the computer moved on while it stayed open" % box_what)
         play.screenshot(play.result_screenshot if step.outcome == referee.GAME_OVER else
                         "03-pass-notice")
         answer(play, box, expect.OK, how, box_what)
@@ -843,7 +843,9 @@ def planned_game(play, game, how, what, mid_game=(), cells=False, about_during_r
                             what, game.seed, len(steps), human_passes, computer_passes, nested,
                             steps[-1].text))
     has = {"a pass of the human": human_passes > 0, "a pass of the computer": computer_passes > 0,
-           "computer moves in a row": nested > 1}
+           "computer moves in a row": nested > 1,
+           # A third move in a row comes while the notices of the first two are open.
+           "two notices open at once": nested > 2}
     play.check(all(has[feature] for feature in game.shows),
                "the planned game shows what the table asks of it: %s" % ", ".join(game.shows),
                game.shows, sorted(feature for feature, seen in has.items() if seen))
