@@ -75,6 +75,7 @@ class Play:
         self.cursor = picture.Cursor()
         self.current = None
         self.announced = []
+        self.renamed_by_new_game = set()
         self.screenshots = set()
         self.human_moves = 0
         self.move_number = 1
@@ -511,8 +512,9 @@ def arrow_towards(controls, here, there):
 
 
 def choose_by_keyboard(play, box, controls, name, what):
-    """Tab to the control's group, the arrow keys within it, Space where the arrows did not
-    check it, as a keyboard user does. Tab visits each group once, so one round finds it."""
+    """Tab to the control's group, then the arrow keys within it, as a keyboard user does.
+    Tab visits each group once, so one round finds it. Returns the controls, and whether
+    arrows were pressed (an arrow checks the radio button it moves to)."""
     group = [g for g in expect.RADIO_GROUPS if name in g]
     group = group[0] if group else [name]
     now = focused(controls)
@@ -520,14 +522,16 @@ def choose_by_keyboard(play, box, controls, name, what):
         if now and now[0] in group:
             break
         controls, now = key_and_wait_focus(play, box, "Tab", now)
+    arrows = False
     for _ in range(len(group)):
         if now == [name]:
             break
         controls, now = key_and_wait_focus(play, box, arrow_towards(controls, now[0], name),
                                            now)
+        arrows = True
     play.need(now == [name], "%s: %s can be reached with Tab and the arrow keys" % (what, name),
               name, now)
-    return controls
+    return controls, arrows
 
 
 def wait_for_checked(play, box, wanted):
@@ -546,8 +550,9 @@ def new_game(play, choices, how, what, full=False):
     for count, name in enumerate(choices, 1):
         wanted = expected_after(choices[:count])
         if how == KEYBOARD:
-            controls = choose_by_keyboard(play, box, controls, name, what)
-            if checked_choices(controls) != wanted:
+            controls, arrows = choose_by_keyboard(play, box, controls, name, what)
+            # Space for a check box, or a button Tab lands on unchecked; never after an arrow.
+            if checked_choices(controls) != wanted and not arrows:
                 play.call("key", "space", [], False)
         else:
             play.call("click_control", box["id"], name)
@@ -569,7 +574,9 @@ def new_game(play, choices, how, what, full=False):
         closed = "a click on OK"
     play.need(box_gone(play, box["id"]), "%s: %s closes the dialog" % (what, closed), "closed",
               "still open")
-    play.position = start_position_for(choices)
+    new_position = start_position_for(choices)
+    play.renamed_by_new_game |= changed_squares(play.position, new_position)
+    play.position = new_position
     return sent
 
 
@@ -632,22 +639,33 @@ def check_focused_cell(play, square, what):
     wanted = referee.cell_names(play.position)[referee.index(square)]
     deadline = now_ms() + expect.UI_TIMEOUT_MS
     while True:
-        cell = play.call("focused_cell")["cell"]
-        if cell == wanted or now_ms() > deadline:
-            return play.check(cell == wanted, what, wanted, cell)
+        reply = play.call("focused_cell")
+        # Where the front end has a selection, the focused cell is also the selected one.
+        seen = (reply["cell"], reply.get("selected", reply["cell"]))
+        if seen == (wanted, wanted) or now_ms() > deadline:
+            return play.check(seen == (wanted, wanted), what, wanted,
+                              "focused %s, selected %s" % seen if seen[0] != seen[1] else
+                              seen[0])
         time.sleep(0.01)
 
 
 def take_announcements(play):
-    play.announced += [item["text"] for item in play.call("announcements")["announcements"]]
+    play.announced += play.call("announcements")["announcements"]
 
 
-def check_announcement(play, colour, square, what, later=()):
+def changed_squares(before, after):
+    return {square for square in referee.SQUARES
+            if before[referee.index(square)] != after[referee.index(square)]}
+
+
+def check_announcement(play, colour, square, what, later=(), before=None, after=None):
     """The move is told once: the next announcement is its sentence. later: the moves that
     follow it by themselves (the rest of its chain). Where a front end tells only that the
     board's live region changed and the driver reads its text after the event, a loaded machine
     may have put a later move's sentence there first: that names the move as told, not its
-    sentence, and its sentence is not judged."""
+    sentence, and its sentence is not judged. Where the driver hears the cells renamed before
+    the announcement, they are the ones the move changed from before to after (and those a new
+    game changed since the last move)."""
     if not supported(play, "announcements", what):
         return True
     wanted = referee.move_sentence(colour, square)
@@ -655,7 +673,16 @@ def check_announcement(play, colour, square, what, later=()):
     while not play.announced and now_ms() < deadline:
         take_announcements(play)
         time.sleep(0.01)
-    seen = play.announced.pop(0) if play.announced else None
+    item = play.announced.pop(0) if play.announced else {"text": None}
+    if "renamed" in item and before is not None:
+        changed = changed_squares(before, after)
+        renamed = {tuple(cell) for cell in item["renamed"]}
+        play.check(changed <= renamed <= changed | play.renamed_by_new_game,
+                   "%s: the cells it changed are renamed before it is told" %
+                   what.rsplit(": ", 1)[0],
+                   sorted(changed), sorted(renamed))
+        play.renamed_by_new_game = set()
+    seen = item["text"]
     if seen != wanted and seen in [referee.move_sentence(step.mover, step.square)
                                    for step in later]:
         return play.check(True, what + " (its sentence already replaced by the next move's "
@@ -668,7 +695,7 @@ def check_no_more_announcements(play, what):
     if not supported(play, "announcements", what):
         return True
     take_announcements(play)
-    extra, play.announced = play.announced, []
+    extra, play.announced = [item["text"] for item in play.announced], []
     return play.check(not extra, what, "no announcement beyond the moves", extra)
 
 
@@ -763,7 +790,9 @@ def follow(play, chain, sent, cue_by, how, what, during=None, label=None, modal_
                 # the move only afterwards.
                 cue_by = shown.by
             check_announcement(play, done.mover, done.square, "%s: the move is announced once" %
-                               done_what, later=chain[k + 1:])
+                               done_what, later=chain[k + 1:],
+                               before=chain[k - 1].position if k else play.position,
+                               after=done.position)
         if reached == 0 and during is not None and len(chain) > 1 + shown.overtaken:
             during()
         reached += shown.overtaken + 1
@@ -1000,7 +1029,8 @@ def restarted_wait(play, game, what):
         what, play.move_number, referee.square_name(human_move.square)),
         previous=play.position, not_before=sent, later=[reply.position])
     check_announcement(play, human_move.mover, human_move.square, "%s, move %d: the move is "
-                       "announced once" % (what, play.move_number), later=[reply])
+                       "announced once" % (what, play.move_number), later=[reply],
+                       before=play.position, after=human_move.position)
     play.position = human_move.position
     play.move_number += 1
     elapsed = play.call("now")["now"] - sent
@@ -1046,6 +1076,11 @@ def about_box(play, how, what):
     box = await_box(play, expect.ABOUT_TITLE, what)
     play.screenshot("05-about-box")
     check_box(play, box, [expect.ABOUT_TEXT], [expect.OK], what, icon=True)
+    play.driver.platform_checks("about box", play)
+    # Escape must reach the box for "Escape leaves it open" to mean anything.
+    chosen = wait_for_button(play, box, expect.OK)
+    play.check(chosen is not None and chosen["focused"], "%s: the keys go to it" % what,
+               "%s focused" % expect.OK, (find_box_by_id(play, box["id"]) or box)["buttons"])
     reply = play.call("key", "Escape", [], True)
     stays_open(play, box, reply, "%s: Escape leaves it open" % what)
     if how == MOUSE:

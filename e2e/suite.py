@@ -69,8 +69,9 @@ def board_table(play):
     what = "start: the board is a table of 8 x 8 cells for assistive technology"
     if steps.supported(play, "table", what):
         table = play.call("table")
-        seen = (table["role"], table["rows"], table["columns"])
-        play.check(seen == ("table", 8, 8), what, ("table", 8, 8), seen)
+        wanted = ("table", referee.SIZE, referee.SIZE, len(referee.SQUARES))
+        seen = (table["role"], table["rows"], table["columns"], table["cells"])
+        play.check(seen == wanted, what + ", each of them with the cell role", wanted, seen)
 
 
 def cells(play, situation):

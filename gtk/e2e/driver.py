@@ -445,7 +445,9 @@ class GtkDriver(Driver):
         return {"role": a11y.role_name(self.board),
                 "rows": a11y.safe(lambda: table.nRows) if table else None,
                 "columns": a11y.safe(lambda: table.nColumns) if table else None,
-                "children": a11y.safe(lambda: self.board.childCount)}
+                "children": a11y.safe(lambda: self.board.childCount),
+                "cells": sum(a11y.role_name(cell) == "table cell" for cell in self.cells()
+                             if cell is not None)}
 
     def cells(self):
         table = a11y.safe(self.board.queryTable)

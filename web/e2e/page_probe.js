@@ -197,7 +197,9 @@
     table() {
       const rows = [...document.querySelectorAll('#board [role="row"]')];
       return {role: document.getElementById('board').getAttribute('role'), rows: rows.length,
-        columns: rows.length ? rows[0].querySelectorAll('[role="gridcell"]').length : 0};
+        columns: rows.length ? rows[0].querySelectorAll('[role="gridcell"]').length : 0,
+        cells: rows.flatMap((row) => [...row.children])
+            .filter((cell) => cell.getAttribute('role') === 'gridcell').length};
     },
     focusedCell() {
       const focused = document.activeElement;

@@ -125,18 +125,29 @@ DWORD_PTR ask(HWND window, UINT message) {
 
 bool reader_open = false;
 std::vector<std::string> announcements;  // since the suite last asked
+std::vector<std::string> renamed;        // the squares of the cells renamed since the last one
 
 // Takes the events the game raised since the last call: each announcement's text is read at
-// once, before a later move can replace it.
+// once, before a later move can replace it. An announcement carries the cells renamed before
+// it: the game renames the cells a redraw changed, then tells the move.
 void hear_board() {
     static BoardEvent events[BOARD_EVENT_CAPACITY];
     const int count = reader_open ? take_board_events(events, BOARD_EVENT_CAPACITY) : 0;
     for (int i = 0; i < count; i++) {
-        char text[CELL_TEXT_CAPACITY] = "";
-        if (events[i].kind == MOVE_ANNOUNCED && read_announcement(text, sizeof text) == S_OK) {
-            announcements.push_back(
-                object({{"text", quote(std::string(text))}, {"time", number(now_ms())}}));
+        const int cell = events[i].cell;
+        if (events[i].kind == CELL_RENAMED && cell >= 0) {
+            renamed.push_back(list({number(cell_column(cell)), number(cell_row(cell))}));
         }
+        if (events[i].kind != MOVE_ANNOUNCED) {
+            continue;
+        }
+        char text[CELL_TEXT_CAPACITY] = "";
+        if (read_announcement(text, sizeof text) == S_OK) {
+            announcements.push_back(object({{"text", quote(std::string(text))},
+                                            {"time", number(now_ms())},
+                                            {"renamed", list(renamed)}}));
+        }
+        renamed.clear();
     }
 }
 
@@ -158,9 +169,14 @@ std::string verb_cells(const Json&) {
 std::string verb_focused_cell(const Json&) {
     BoardReading reading = {};
     const std::vector<std::string> names = cell_names(&reading);
-    const bool focused = SUCCEEDED(read_focus(&reading)) && reading.focused_cell >= 0 &&
-                         static_cast<size_t>(reading.focused_cell) < names.size();
-    return object({{"cell", focused ? names[static_cast<size_t>(reading.focused_cell)] : "null"}});
+    const bool read = SUCCEEDED(read_focus(&reading));
+    auto name_of = [&](int cell) {
+        return read && cell >= 0 && static_cast<size_t>(cell) < names.size()
+                   ? names[static_cast<size_t>(cell)]
+                   : std::string("null");
+    };
+    return object(
+        {{"cell", name_of(reading.focused_cell)}, {"selected", name_of(reading.selected_cell)}});
 }
 
 std::string verb_announcements(const Json&) {
@@ -177,9 +193,9 @@ std::string verb_table(const Json&) {
     BoardReading reading = {};
     const HRESULT result = read_board(&reading);
     const bool whole = SUCCEEDED(result) && reading.child_count == PLAYABLE_SQUARES;
-    bool cells = whole;
-    for (const LONG role : reading.cell_roles) {
-        cells = cells && role == ROLE_SYSTEM_CELL;
+    int cells = 0;
+    for (int cell = 0; whole && cell < PLAYABLE_SQUARES; cell++) {
+        cells += reading.cell_roles[cell] == ROLE_SYSTEM_CELL;
     }
     return object({{"role", reading.role == ROLE_SYSTEM_TABLE ? quote(std::string("table"))
                                                               : number(reading.role)},
@@ -187,7 +203,7 @@ std::string verb_table(const Json&) {
                    {"columns", whole ? number(BOARD_SIDE) : "null"},
                    {"children", number(reading.child_count)},
                    {"name", quote(std::string(reading.name))},
-                   {"cells_of_cell_role", truth(cells)},
+                   {"cells", number(cells)},
                    {"focused", number(reading.focused_cell)},
                    {"selected", number(reading.selected_cell)}});
 }

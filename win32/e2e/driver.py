@@ -18,6 +18,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 
 import expectations as expect  # noqa: E402
+import picture  # noqa: E402
 from frontend import DriverError, LineDriver  # noqa: E402
 
 # Window styles and messages the driver reads windows by.
@@ -318,6 +319,11 @@ def check_maximised(driver, play):
                "window", "maximised", "not maximised")
     steps.need_position(play, play.position, "maximised window: the board where it was, the "
                         "same size")
+    whole = driver.call("board_area")
+    play.check(picture.green_outside(base64.b64decode(whole["pixels"]), whole["width"],
+                                     whole["height"]),
+               "maximised window: the rest of the board area is the ground's green", "green",
+               "other pixels")
     play.screenshot("07-maximised")
     play.check(not driver.call("zoom", "restore")["zoomed"], "the restore command restores the "
                "window", "restored", "maximised")
@@ -328,12 +334,20 @@ def check_board_table(driver, play):
     """The board's table for screen readers as Active Accessibility gives it: its name, 64
     cells of the cell role in reading order, the focus and the selection on one cell."""
     table = driver.call("table")
-    seen = (table["name"], table["children"], table["cells_of_cell_role"])
-    play.check(seen == (BOARD_NAME, 64, True), "start: the board's table is named %s, its 64 "
-               "cells have the cell role" % BOARD_NAME, (BOARD_NAME, 64, True), seen)
+    seen = (table["name"], table["children"], table["cells"])
+    play.check(seen == (BOARD_NAME, 64, 64), "start: the board's table is named %s, its 64 "
+               "children cells of the cell role" % BOARD_NAME, (BOARD_NAME, 64, 64), seen)
     play.check(table["focused"] == table["selected"], "start: the focused cell is the selected "
                "one", "the same cell", "focused %s, selected %s" % (table["focused"],
                                                                   table["selected"]))
+
+
+def check_no_cell_chosen(driver, play):
+    """While a box has the keyboard, no cell of the board is focused or selected."""
+    table = driver.call("table")
+    seen = (table["focused"], table["selected"])  # cell indexes; negative for none
+    play.check(min(seen) < 0 and max(seen) < 0, "the About box: no cell of the board is focused or "
+               "selected while it has the keys", "neither", "focused %s, selected %s" % seen)
 
 
 def check_accessible_in_process(driver, play):
@@ -365,6 +379,7 @@ WindowsDriver.PLATFORM_CHECKS = {
     "settings dialog": [check_settings_template],
     "keyboard move": [check_keys_go_to_main_window],
     "window size": [check_maximised],
+    "about box": [check_no_cell_chosen],
     "end": [check_accessible_in_process],
 }
 
