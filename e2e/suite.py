@@ -190,9 +190,9 @@ def run_rows(play, rows):
 
 def load_driver(front_end, options):
     path = os.path.join(REPO, FRONT_ENDS[front_end])
-    spec = importlib.util.spec_from_file_location(front_end + "_driver", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(front_end + "_driver", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module.open_driver(options)
 
 
