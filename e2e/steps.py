@@ -1025,7 +1025,7 @@ def restarted_wait(play, game, what):
     follow(play, chains[0], play.cue, None, MOUSE, what)
     human_move, reply = chains[1][0], chains[1][1]
     sent = human_input(play, human_move.square, MOUSE, "%s, move %d" % (what, play.move_number))
-    shown = need_position(play, human_move.position, "%s, move %d: black's move on %s shows" % (
+    need_position(play, human_move.position, "%s, move %d: black's move on %s shows" % (
         what, play.move_number, referee.square_name(human_move.square)),
         previous=play.position, not_before=sent, later=[reply.position])
     check_announcement(play, human_move.mover, human_move.square, "%s, move %d: the move is "
@@ -1169,6 +1169,20 @@ def confirm_exit(play, asked, how):
 
 # ---- the window's size ----
 
+def check_green_outside(play, what):
+    """The board area beyond the board's picture is the ground's green (polled: a newly
+    exposed part of a grown window is painted a moment after the board shows)."""
+    deadline = now_ms() + expect.UI_TIMEOUT_MS
+    while True:
+        whole = play.call("board_area")
+        green = picture.green_outside(base64.b64decode(whole["pixels"]), whole["width"],
+                                      whole["height"])
+        if green or now_ms() > deadline:
+            return play.check(green, "%s: the rest of the board area is the ground's green" %
+                              what, "green", "other pixels")
+        time.sleep(0.05)
+
+
 def enlarged_window(play):
     before = play.board_area
     wanted = expect.ENLARGED_BOARD_AREA
@@ -1177,10 +1191,6 @@ def enlarged_window(play):
                "grows", "at least %d x %d" % tuple(wanted), "%d x %d (was %d x %d)" % (
                    tuple(area) + tuple(before)))
     need_position(play, play.position, "enlarged window: the board where it was, the same size")
-    whole = play.call("board_area")
-    play.check(picture.green_outside(base64.b64decode(whole["pixels"]), whole["width"],
-                                     whole["height"]),
-               "enlarged window: the rest of the board area is the ground's green", "green",
-               "other pixels")
+    check_green_outside(play, "enlarged window")
     play.screenshot("07-enlarged")
     play.driver.platform_checks("window size", play)

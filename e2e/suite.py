@@ -8,7 +8,6 @@ picture of every move (pictures.log) land in FOLDER. Exit code 0 when every chec
 Run it through e2e/run, which sets up the display."""
 
 import argparse
-import base64
 import importlib.util
 import os
 import sys
@@ -58,11 +57,7 @@ def start(play, options=None):
 def start_picture(play):
     steps.need_position(play, play.position, "start: the first picture equals the Windows "
                         "program's, pixel for pixel")
-    whole = play.call("board_area")
-    play.check(picture.green_outside(base64.b64decode(whole["pixels"]), whole["width"],
-                                     whole["height"]),
-               "start: the board area beyond the picture is the ground's green", "green",
-               "other pixels")
+    steps.check_green_outside(play, "start")
 
 
 def board_table(play):

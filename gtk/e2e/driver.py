@@ -24,7 +24,7 @@ import expectations as expect  # noqa: E402
 import picture  # noqa: E402
 import referee  # noqa: E402
 import xscreen  # noqa: E402
-from frontend import Driver, DriverError  # noqa: E402
+from frontend import Driver  # noqa: E402
 
 # Boxes moved off the board go this far right of the main window.
 BOX_CLEARANCE = 40

@@ -18,7 +18,6 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 
 import expectations as expect  # noqa: E402
-import picture  # noqa: E402
 from frontend import DriverError, LineDriver  # noqa: E402
 
 # Window styles and messages the driver reads windows by.
@@ -319,11 +318,7 @@ def check_maximised(driver, play):
                "window", "maximised", "not maximised")
     steps.need_position(play, play.position, "maximised window: the board where it was, the "
                         "same size")
-    whole = driver.call("board_area")
-    play.check(picture.green_outside(base64.b64decode(whole["pixels"]), whole["width"],
-                                     whole["height"]),
-               "maximised window: the rest of the board area is the ground's green", "green",
-               "other pixels")
+    steps.check_green_outside(play, "maximised window")
     play.screenshot("07-maximised")
     play.check(not driver.call("zoom", "restore")["zoomed"], "the restore command restores the "
                "window", "restored", "maximised")
