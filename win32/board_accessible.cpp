@@ -627,11 +627,14 @@ void release_board_accessible() {
     }
     disconnect(&board_table);
     disconnect(&move_announcement);
+    board_window = nullptr;
+    focused_square = NO_SQUARE;
+}
+
+void shut_down_com() {
     if (com_initialized) {
         CoUninitialize();
     }
     com_started = false;
     com_initialized = false;
-    board_window = nullptr;
-    focused_square = NO_SQUARE;
 }

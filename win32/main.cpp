@@ -116,5 +116,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     }
     ShowWindow(window, show_command);
     UpdateWindow(window);
-    return run_message_loop();
+    const int exit_code = run_message_loop();
+    shut_down_com();
+    return exit_code;
 }

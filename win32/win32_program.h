@@ -52,8 +52,12 @@ void restart_board_accessible();
 // focused and selected while the window has the focus.
 void move_board_accessible_focus(bool board_has_focus);
 // When the window is destroyed: both objects are disconnected, so that a client that still
-// holds one gets CO_E_OBJNOTCONNECTED from then on; the annotation and COM are let go.
+// holds one gets CO_E_OBJNOTCONNECTED from then on; the annotation is let go. COM stays up: a
+// client's request may still be queued for this thread, and COM answers it only while it is.
 void release_board_accessible();
+// After the message loop has ended: COM, if a client started it, is shut down; shutting it
+// down dispatches the requests still queued, which the disconnected objects refuse.
+void shut_down_com();
 
 // about_box.cpp: runs the About box modally over the main window.
 void run_about_box();

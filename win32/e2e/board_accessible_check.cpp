@@ -364,6 +364,7 @@ bool check_board_accessible_in_process() {
         }
     }
     UnregisterClassW(CHECK_WINDOW_CLASS, instance);
+    shut_down_com();
     if (com) {
         CoUninitialize();
     }

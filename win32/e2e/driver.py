@@ -56,6 +56,9 @@ class WindowsDriver(LineDriver):
         parser.add_argument("--out", required=True)
         options = parser.parse_args(options)
         self.accessible_check = options.accessible_check
+        self.exit_check = os.path.join(os.path.dirname(options.accessible_check),
+                                       "sorakusu-exit-check.exe")
+        self.program = options.program
         self.agent_log = open(os.path.join(options.out, "agent.log"), "w")
         LineDriver.__init__(self, ["wine", options.agent, windows_path(options.program)],
                             stderr=self.agent_log)
@@ -348,9 +351,29 @@ def check_no_cell_chosen(driver, play):
 def check_accessible_in_process(driver, play):
     """The program's accessible board run in a process of its own (accessible_check_main.cpp),
     for what cannot be seen from outside the game; each of its lines is a check."""
-    play.report.section("the accessible board in a process of its own")
-    done = subprocess.run(["wine", driver.accessible_check], capture_output=True, text=True,
-                          timeout=expect.EXIT_TIMEOUT_MS / 1000.0)
+    run_check_program(play, ["wine", driver.accessible_check],
+                      "the accessible board in a process of its own")
+
+
+# Runs of the exit confirmed while a reader reads the board: the crash it guards against came
+# in each of 8 runs, so a few runs catch it.
+EXIT_WHILE_READ_RUNS = 5
+
+
+def check_exit_while_read(driver, play):
+    """The exit confirmed while a screen reader reads the board (exit_check.cpp), several
+    times: no crash, exit code 0, the reader's late requests answered with an error."""
+    run_check_program(play, ["wine", driver.exit_check, windows_path(driver.program),
+                             str(EXIT_WHILE_READ_RUNS)],
+                      "the exit confirmed while a screen reader reads the board",
+                      timeout_ms=EXIT_WHILE_READ_RUNS * 4 * expect.EXIT_TIMEOUT_MS)
+
+
+def run_check_program(play, command, section, timeout_ms=expect.EXIT_TIMEOUT_MS):
+    """A test program of the driver's, whose every line "ok   ..." or "FAIL ..." (with what
+    was expected and seen below it) is a check."""
+    play.report.section(section)
+    done = subprocess.run(command, capture_output=True, text=True, timeout=timeout_ms / 1000.0)
     lines = done.stdout.splitlines()
     checks = 0
     for number, line in enumerate(lines):
@@ -359,11 +382,12 @@ def check_accessible_in_process(driver, play):
             detail = [l.split(":", 1)[1].strip() for l in lines[number + 1:number + 3]
                       if l.startswith("     ")]
             expected, saw = detail if len(detail) == 2 else ("", "")
-            play.check(line.startswith("ok"), "the accessible board in a process of its own: " +
-                       line[5:], expected, saw)
+            play.check(line.startswith("ok"), "%s: %s" % (section, line[5:]), expected, saw)
+        elif line.startswith("--   "):
+            play.report.log("     " + line[5:])
     play.check(checks > 0 and done.returncode == (0 if all(not l.startswith("FAIL") for l in
                                                           lines) else 1),
-               "the accessible board's check ran to its end", "its checks, exit code 0 or 1",
+               "%s: its check ran to its end" % section, "its checks, exit code 0 or 1",
                "%d checks, exit code %s: %s" % (checks, done.returncode, done.stderr[-300:]))
 
 
@@ -375,7 +399,7 @@ WindowsDriver.PLATFORM_CHECKS = {
     "keyboard move": [check_keys_go_to_main_window],
     "window size": [check_maximised],
     "about box": [check_no_cell_chosen],
-    "end": [check_accessible_in_process],
+    "end": [check_accessible_in_process, check_exit_while_read],
 }
 
 
