@@ -150,10 +150,11 @@ async function openPage(settings) {
     isMobile: Boolean(settings.touch),
     hasTouch: Boolean(settings.touch),
   });
-  if (settings.no_jspi) {
+  // A browser that cannot run the game: none has WebAssembly where it is switched off (as
+  // Safari's Lockdown Mode does).
+  if (settings.without_webassembly) {
     await page.evaluateOnNewDocument(() => {
-      delete WebAssembly.Suspending;
-      delete WebAssembly.promising;
+      delete window.WebAssembly;
     });
   }
   await page.evaluateOnNewDocument(probe);
@@ -215,11 +216,11 @@ const verbs = {
     const started = now();
     await page.goto(siteUrl, {waitUntil: 'load'});
     await measureClock();
-    if (settings.no_jspi) return {started, title: await page.title(), board_area: null};
+    if (settings.without_webassembly) return {started, title: await page.title(), board_area: null};
     if (!(await waitUntilReady())) return {error: 'the board never showed'};
     const layout = await inPage('layout');
     const fit = layout.area[2] / layout.boardPixels[0];
-    const known = ['scale', 'viewport', 'touch', 'no_jspi', 'profile'];
+    const known = ['scale', 'viewport', 'touch', 'without_webassembly', 'profile'];
     return {started, title: layout.title,
       board_area: [Math.round(layout.client[2] / fit), Math.round(layout.client[3] / fit)],
       ignored: Object.keys(settings).filter((name) => !known.includes(name))};

@@ -23,8 +23,9 @@ import steps  # noqa: E402
 from frontend import LineDriver  # noqa: E402
 
 # What only a browser is asked, written here apart from the page on purpose.
-UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 137 以降、"
-                      "または Firefox の 153 以降で開いてください。")
+UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 84 以降、"
+                      "Firefox の 98 以降、または Safari の 15.4 以降（iPhone と iPad では iOS と "
+                      "iPadOS の 15.4 以降）で開いてください。")
 PHONE = {"viewport": [390, 844], "scale": 3, "touch": True}
 HIDPI_SCALES = [2, 3]
 PHONE_MOVES = 3
@@ -252,15 +253,15 @@ def offline_reload(driver, play):
 
 
 def unsupported_notice(driver, play):
-    """A browser without JavaScript promise integration: one sentence naming the browsers that
-    work, and no board."""
-    play.call("start", {"no_jspi": True})
+    """A browser that cannot run the game (here one without WebAssembly): one sentence naming
+    the browsers and versions that work, and no board."""
+    play.call("start", {"without_webassembly": True})
     notice = play.call("text", "unsupported")
-    play.check(notice["shown"] and notice["text"] == UNSUPPORTED_NOTICE, "without JSPI: the page "
+    play.check(notice["shown"] and notice["text"] == UNSUPPORTED_NOTICE, "without WebAssembly: the page "
                "says in one sentence which browsers and versions play the game",
                UNSUPPORTED_NOTICE, notice)
     for part in ("client-area", "menu-bar"):
-        play.check(not play.call("text", part)["shown"], "without JSPI: no %s shows" % part)
+        play.check(not play.call("text", part)["shown"], "without WebAssembly: no %s shows" % part)
 
 
 def accessible_dialogs(driver, play):
