@@ -1,8 +1,10 @@
 """The browser program's driver for the end-to-end suite (e2e/protocol.md): a few lines that
-start the browser's agent (agent.mjs: node and puppeteer-core, in Debian's Chromium or Firefox
-ESR, headless) and speak the line protocol with it; and the checks only a browser makes.
+start the browser's agent (agent.mjs: node and puppeteer-core in Debian's Chromium or Firefox
+ESR, headless; its own small W3C WebDriver client in WebKitGTK, on the private display, or in
+WPE WebKit, headless) and speak the line protocol with it; and the checks only a browser
+makes.
 
-  driver options: --browser chromium|firefox --site SITE_FOLDER --modules NODE_MODULES
+  driver options: --browser chromium|firefox|webkit|wpe --site SITE_FOLDER --modules NODE_MODULES
 
 The agent serves the site itself on 127.0.0.1 from a copy in the output folder, so that the
 offline check can take the server away and the update check can change the site's files."""
@@ -36,7 +38,8 @@ STYLE_FILE = "style.css"
 class WebDriver(LineDriver):
     def __init__(self, options):
         parser = argparse.ArgumentParser()
-        parser.add_argument("--browser", required=True, choices=["chromium", "firefox"])
+        parser.add_argument("--browser", required=True,
+                            choices=["chromium", "firefox", "webkit", "wpe"])
         parser.add_argument("--site", required=True)
         parser.add_argument("--modules", required=True)
         parser.add_argument("--out", required=True)
@@ -124,10 +127,21 @@ def new_game_on_the_defaults(play, what):
               "open")
 
 
+def started(play, settings, what):
+    """Starts the page with these settings; where the browser cannot be given them (WebDriver
+    emulates no device pixel ratio or touch screen), the check is logged as not run."""
+    reply = play.call("start", settings)
+    if "unsupported" in reply:
+        play.report.skip(what, reply["unsupported"])
+        return False
+    return True
+
+
 def phone_by_taps(driver, play):
     """A phone held upright: the whole board is shown, smaller, at the phone's resolution, and
     a game is played by taps on the squares and on the menu and the dialog."""
-    play.call("start", PHONE)
+    if not started(play, PHONE, "a phone's viewport played by taps"):
+        return
     layout = play.call("layout")
     area, viewport = layout["area"], layout["viewport"]
     play.check(area[0] >= 0 and area[0] + area[2] <= viewport[0] + 0.5 and area[1] + area[3] <=
@@ -180,7 +194,8 @@ def hidpi(driver, play):
     """Device pixel ratios of 2 and 3: the picture drawn at that resolution, every line and
     disc at its place and size there, shown unscaled."""
     for scale in HIDPI_SCALES:
-        play.call("start", {"scale": scale})
+        if not started(play, {"scale": scale}, "device pixel ratio %d" % scale):
+            continue
         seen = shown_unscaled(play, "device pixel ratio %d: the screen shows the canvas "
                               "unscaled" % scale)
         wanted = (scale * expect.BOARD_AREA_MINIMUM[0], scale * expect.BOARD_AREA_MINIMUM[1])
@@ -268,9 +283,10 @@ def accessible_dialogs(driver, play):
     """The dialogs as assistive technology gets them: dialogs named by their titles, modal,
     their controls labelled; the question an alert dialog described by its text."""
     if driver.options.browser != "chromium":
-        play.report.skip("the dialogs in the accessibility tree", "WebDriver BiDi gives no "
-                         "accessibility tree; the boxes' roles, titles and modality are read "
-                         "from the page")
+        play.report.skip("the dialogs in the accessibility tree", "only Chromium's DevTools "
+                         "protocol gives the accessibility tree (WebDriver BiDi and W3C WebDriver "
+                         "give none); the boxes' roles, titles and modality are read from the "
+                         "page")
         return
     play.call("start")
     play.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
