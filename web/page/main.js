@@ -26,6 +26,8 @@ function endProgram() {
   ended = true;
   stopTimer();
   showInstead('ended');
+  // What is left is a page to read: its sentence, and the button that starts the game again.
+  document.body.removeAttribute('role');
   byId('restart').focus();
 }
 
