@@ -73,6 +73,7 @@ void rename_changed_cells() {
 }  // namespace
 
 bool handle_start() {
+    window_open = false;
     if (!create_back_buffer()) {
         report_start_failure(START_BACK_BUFFER);
         return false;
