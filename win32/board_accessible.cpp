@@ -550,7 +550,7 @@ void name_board_cell(int index, const char*) {
     }
 }
 
-void announce_move(const char* sentence) {
+void announce(const char* sentence) {
     if (board_window == nullptr) {
         return;
     }
