@@ -331,17 +331,25 @@ class BlindPlayer:
                     1000 * (said.at - previous))
                 previous = said.at
         self.position = chain[-1].position
-        # The notices opened one over another; the latest is on top and answered first.
+        # The notices opened one over another; the latest is on top and answered first. Each
+        # is said as it opens, but a notice over another with the same text looks to Orca like
+        # the one below, which it has said already: each text is heard at least once and at
+        # most once for each notice that shows it.
+        said = list(heard.said)
         for k, text in enumerate(reversed(notices)):
-            what = "move %d: the %s" % (number + len(chain) - 1, "result" if k == 0 and
-                                        chain[-1].outcome == referee.GAME_OVER else "notice")
-            if k > 0:
-                heard = self.hear(heard.sent, [text])
-            self.once(heard, text, what)
             heard = self.key("Return", [text] if k + 1 < len(notices) else
                              [square_words(self.position, self.cursor)])
+            said += heard.said
+        last = number + len(chain) - 1
+        for text in sorted(set(notices), key=notices.index):
+            count = sum(u.text.count(text) for u in said)
+            what = "move %d: the %s" % (last, "result" if text == notices[-1] and
+                                        chain[-1].outcome == referee.GAME_OVER else "notice")
+            self.check(1 <= count <= notices.count(text), "%s: Orca says \"%s\"" % (what, text),
+                       "once for each of its %d notices, at least once" % notices.count(text),
+                       "said %d times" % count)
         if notices:
-            self.after_box(heard, "move %d: the last notice" % (number + len(chain) - 1))
+            self.after_box(heard, "move %d: the last notice" % last)
 
     def mid_game(self):
         self.report.section("in the middle of the game: a square that takes no disc, the "
