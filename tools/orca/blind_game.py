@@ -57,6 +57,15 @@ NEXT_ARROW = {expect.TURN_ORDER: ("Right", "Left"), expect.COLOUR: ("Right", "Le
               expect.OPPONENT: ("Down", "Up"), expect.HANDICAP_SIDE: ("Right", "Left"),
               expect.CORNERS: ("Down", "Up")}
 MOVE_KEYS = ["space", "Return"]
+# Where Orca 43 reads the whole first row once as the page opens: it presents a page's first
+# focus before it turns to its focus mode, in which it reads a grid's cell alone.
+READS_FIRST_ROW = {"firefox": "Orca 43 reads the row of the page's first focus in Firefox"}
+
+
+def words(text):
+    """A text as a reader says it: its blanks run together (a browser's accessible text does
+    so; one blank or three sound the same)."""
+    return " ".join(text.split())
 
 
 def square_words(position, square):
@@ -82,11 +91,11 @@ class Heard:
         return [m.group(0) for u in self.said for m in MOVE_SENTENCE.finditer(u.text)]
 
     def count(self, text):
-        return sum(u.text.count(text) for u in self.said)
+        return sum(words(u.text).count(words(text)) for u in self.said)
 
     def first(self, text):
         for u in self.said:
-            if text in u.text:
+            if words(text) in words(u.text):
                 return u
         return None
 
@@ -170,9 +179,14 @@ class BlindPlayer:
         sent = time.time()
         self.program = programs.start(self.options.front_end, self.options.program,
                                       self.options.out)
-        heard = self.hear(sent, [square_words(self.position, self.cursor)],
-                          timeout_s=START_TIMEOUT_S, quiet_s=START_QUIET_S)
-        self.only_square(heard, self.cursor, "at the start")
+        name = square_words(self.position, self.cursor)
+        heard = self.hear(sent, [name], timeout_s=START_TIMEOUT_S, quiet_s=START_QUIET_S)
+        if self.options.front_end in READS_FIRST_ROW:
+            self.once(heard, name, "at the start, the cursor's square")
+            self.report.skip("at the start: Orca names no other square",
+                             READS_FIRST_ROW[self.options.front_end])
+        else:
+            self.only_square(heard, self.cursor, "at the start")
 
     def arrow(self, key, what):
         column, row = self.cursor
@@ -342,7 +356,7 @@ class BlindPlayer:
             said += heard.said
         last = number + len(chain) - 1
         for text in sorted(set(notices), key=notices.index):
-            count = sum(u.text.count(text) for u in said)
+            count = Heard(sent, said).count(text)
             what = "move %d: the %s" % (last, "result" if text == notices[-1] and
                                         chain[-1].outcome == referee.GAME_OVER else "notice")
             self.check(1 <= count <= notices.count(text), "%s: Orca says \"%s\"" % (what, text),

@@ -14,8 +14,9 @@
   const announcements = [];
   const epoch = () => performance.timeOrigin + performance.now();
   // What the page tells a screen reader: each text given to a live region (the page's, or the
-  // open dialog's) or, for the move told just before a box opened, to the box's "told" line. Each
-  // text is one announcement, even when two come in one task.
+  // open dialog's) or, for the move told just before a box opened, to the box's "told" line,
+  // without the blank that sets apart words told twice in a row. Each text is one announcement,
+  // even when two come in one task.
   const tellsScreenReader = (node) => {
     const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
     return element !== null && element.closest('[role="status"], .told') !== null;
@@ -27,15 +28,15 @@
           if (node.nodeType === Node.ELEMENT_NODE && node.tagName === 'DIALOG') {
             const told = node.querySelector('.told');
             if (told && told.textContent) {
-              announcements.push({text: told.textContent, epoch: epoch()});
+              announcements.push({text: told.textContent.trim(), epoch: epoch()});
             }
           } else if (tellsScreenReader(record.target) && node.textContent) {
-            announcements.push({text: node.textContent, epoch: epoch()});
+            announcements.push({text: node.textContent.trim(), epoch: epoch()});
           }
         }
         if (record.type === 'characterData' && tellsScreenReader(record.target) &&
             record.target.textContent) {
-          announcements.push({text: record.target.textContent, epoch: epoch()});
+          announcements.push({text: record.target.textContent.trim(), epoch: epoch()});
         }
       }
     }).observe(document.body, {childList: true, characterData: true, subtree: true});

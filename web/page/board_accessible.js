@@ -78,7 +78,7 @@ export function isOnBoard(element) {
 // the same task (the notice a move brings) takes it to say with its own text; otherwise it goes
 // to the live region of the dialog on top, or the page's when none is open: under a modal
 // dialog the rest of the page is inert and its live region unheard. Each text comes in a new
-// element, so that the same words told twice in a row are said twice.
+// element.
 let pending = null;
 
 function tell() {
@@ -86,8 +86,12 @@ function tell() {
   const open = [...document.querySelectorAll('dialog[open]')];
   const region = open.length > 0 ? open[open.length - 1].querySelector('[role="status"]') :
       liveRegion;
+  // A reader may take the same text given again for a repeated notice and drop it (Orca does);
+  // with a no-break space in front, which it trims, the same words are new.
+  const text = region.dataset.told === pending ? `\u00a0${pending}` : pending;
   const words = document.createElement('span');
-  words.textContent = pending;
+  words.textContent = text;
+  region.dataset.told = text;
   pending = null;
   region.replaceChildren(words);
 }

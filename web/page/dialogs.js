@@ -112,6 +112,10 @@ function run(dialog) {
     };
     form.addEventListener('submit', onSubmit);
     dialog.addEventListener('cancel', onCancel);
+    // A box below, already said, is not said again when the keyboard comes back to it.
+    for (const below of document.querySelectorAll('dialog.message[open], dialog.question[open]')) {
+      below.removeAttribute('aria-describedby');
+    }
     dialog.showModal();
   });
 }
@@ -120,9 +124,8 @@ export function runDialog(id) {
   return run(document.getElementById(id));
 }
 
-// A new box from a template, titled and labelled by its caption, described by its text, and
-// removed once closed. Its default button, where the keyboard lands, is described by the move
-// told just before it opened, if one was, and its text.
+// A new box from a template, titled and labelled by its caption, described by the move told
+// just before it opened, if one was, and its text, and removed once closed.
 async function runFromTemplate(templateId, title, text) {
   const template = document.getElementById(templateId);
   const dialog = template.content.firstElementChild.cloneNode(true);
@@ -137,9 +140,7 @@ async function runFromTemplate(templateId, title, text) {
   body.textContent = text;
   told.textContent = takeAnnouncement() || '';
   dialog.setAttribute('aria-labelledby', caption.id);
-  dialog.setAttribute('aria-describedby', body.id);
-  dialog.querySelector('button.default').setAttribute('aria-describedby',
-      told.textContent ? `${told.id} ${body.id}` : body.id);
+  dialog.setAttribute('aria-describedby', told.textContent ? `${told.id} ${body.id}` : body.id);
   document.body.append(dialog);
   const answer = await run(dialog);
   dialog.remove();
