@@ -139,7 +139,10 @@ std::wstring unix_process(const char* program, const char* argument) {
             continue;
         }
         const std::wstring candidate = std::wstring(L"Z:\\proc\\") + found.cFileName;
-        const std::string line = file_text(candidate + L"\\cmdline");
+        // Wine pads the command line with NULs.
+        std::string line = file_text(candidate + L"\\cmdline");
+        line.erase(line.find_last_not_of('\0') + 1);
+        line += '\0';
         const size_t end = line.find('\0');
         const std::string first = line.substr(0, end);
         const std::string rest = end == std::string::npos ? "" : line.substr(end + 1);
