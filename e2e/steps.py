@@ -678,14 +678,19 @@ SCREEN_READER_WORDS = [
     _words_pattern(expect.NEW_TWO_PERSON_GAME_FORMAT, COLOUR_WORDS),
     re.compile("^(%s|%s)$" % (expect.ILLEGAL_MOVE_WORD, expect.BOARD_EDGE_WORD)),
 ]
+SHORT_WORDS = SCREEN_READER_WORDS[-1]
 
 
 def take_announcements(play):
     """The announcements since the last take: the moves' into play.announced, the words only a
     screen reader says (what a sighted player sees happen) into play.words."""
     for item in play.call("announcements")["announcements"]:
-        if any(pattern.match(item["text"] or "") for pattern in SCREEN_READER_WORDS):
-            play.words.append(item["text"])
+        text = item["text"] or ""
+        if any(pattern.match(text) for pattern in SCREEN_READER_WORDS):
+            play.words.append(text)
+        elif text and all(SHORT_WORDS.match(word) for word in text.split(" ")):
+            # Several keys handled at once may have their words told together.
+            play.words += text.split(" ")
         else:
             play.announced.append(item)
 

@@ -36,8 +36,12 @@ constexpr char REGISTRY_NAME[] = "org.a11y.atspi.Registry";
 constexpr char REGISTRY_PATH[] = "/org/a11y/atspi/registry";
 constexpr char REGISTRY_INTERFACE[] = "org.a11y.atspi.Registry";
 constexpr gint BUS_TIMEOUT_MS = 1000;
-// The event names under which a client hears announcements: the event, its class, all.
-const char* const ANNOUNCEMENT_EVENTS[] = {"object:announcement", "object:", ""};
+// An event the registry lists is "Class:Name:detail" ("Object:Announcement:"); a part left
+// empty stands for all.
+constexpr char EVENT_PART_SEPARATOR[] = ":";
+constexpr int EVENT_PARTS = 3;
+constexpr char ANNOUNCEMENT_CLASS[] = "object";
+constexpr char ANNOUNCEMENT_NAME[] = "announcement";
 
 // The one board's accessible and its cells, by table index; null until a client asks.
 AtkObject* board_table = nullptr;
@@ -349,14 +353,19 @@ GDBusConnection* connect_accessibility_bus() {
     return bus;
 }
 
-bool is_announcement_event(const char* event) {
-    for (const char* name : ANNOUNCEMENT_EVENTS) {
-        if (std::strcmp(event, name) == 0) {
-            return true;
-        }
-    }
-    return false;
+bool names_or_all(const char* part, const char* name) {
+    return part == nullptr || *part == '\0' || g_ascii_strcasecmp(part, name) == 0;
 }
+
+bool is_announcement_event(const char* event) {
+    gchar** parts = g_strsplit(event, EVENT_PART_SEPARATOR, EVENT_PARTS);
+    const bool heard = names_or_all(parts[0], ANNOUNCEMENT_CLASS) &&
+                       (parts[0] == nullptr || names_or_all(parts[1], ANNOUNCEMENT_NAME));
+    g_strfreev(parts);
+    return heard;
+}
+
+}  // namespace
 
 // Whether a client of the accessibility bus listens for announcements (newer screen readers
 // do; Orca 43 does not).
@@ -382,6 +391,7 @@ bool reader_hears_announcements() {
         g_variant_get(reply, "(a(ss))", &events);
         while (g_variant_iter_loop(events, "(&s&s)", &listener, &event)) {
             announcements_heard = announcements_heard || is_announcement_event(event);
+
         }
         g_variant_iter_free(events);
         g_variant_unref(reply);
@@ -389,6 +399,8 @@ bool reader_hears_announcements() {
     }
     return announcements_heard;
 }
+
+namespace {
 
 // Where the keyboard is: the cursor's cell while the board has it, else the focused widget of
 // the active window (a box's button).
@@ -407,31 +419,34 @@ AtkObject* focused_accessible() {
     return focused;
 }
 
-// One way, so that no reader says it twice: an announcement where a client listens for them;
-// otherwise the description of the object with the keyboard focus, set to the text and at once
-// cleared again (a reader says a description change of the focused object; ATK tells of one
-// only from a description already set), so that nothing stale is read with the object later.
-void tell(AtkObject* focused, const char* text) {
+// One way, so that no reader says it twice: an announcement where a client listens for them
+// (from the object with the keyboard focus, or the board); otherwise the description of the
+// object with the keyboard focus, set to the text and at once cleared again (a reader says a
+// description change of the focused object; ATK tells of one only from a description already
+// set), so that nothing stale is read with the object later. While nothing has the keyboard (a
+// box has gone and the main window is not active yet) the description waits for the board's
+// cell to get it. Returns false when the text must wait.
+bool tell(const char* text) {
+    AtkObject* focused = focused_accessible();
     if (reader_hears_announcements()) {
-        g_signal_emit_by_name(focused, ANNOUNCEMENT_SIGNAL, text);
-        return;
+        g_signal_emit_by_name(focused != nullptr ? focused : board_table, ANNOUNCEMENT_SIGNAL,
+                              text);
+        return true;
+    }
+    if (focused == nullptr) {
+        return false;
     }
     atk_object_set_description(focused, NO_DESCRIPTION);
     atk_object_set_description(focused, text);
     atk_object_set_description(focused, NO_DESCRIPTION);
+    return true;
 }
 
-// While nothing has the keyboard (a box has gone and the main window is not active yet), the
-// text waits for the board's cell to get it.
 gboolean tell_pending(gpointer) {
     pending_source = NO_SOURCE;
-    AtkObject* focused = focused_accessible();
-    if (focused == nullptr || pending_text == nullptr) {
-        return G_SOURCE_REMOVE;
+    if (board_table != nullptr && pending_text != nullptr && tell(pending_text->str)) {
+        g_free(take_announcement());
     }
-    gchar* text = take_announcement();
-    tell(focused, text);
-    g_free(text);
     return G_SOURCE_REMOVE;
 }
 

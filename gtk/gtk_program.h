@@ -40,3 +40,6 @@ GType board_accessible_get_type();
 // What was told (announce) and not said yet, for a box opening now to say with its own text; null
 // when nothing waits. The caller frees it (g_free).
 gchar* take_announcement();
+// Whether a client of the accessibility bus listens for ATK's announcements: then every text
+// goes to it as one.
+bool reader_hears_announcements();

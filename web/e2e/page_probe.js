@@ -129,7 +129,8 @@
       return openDialogs().map((dialog) => ({
         id: dialog.dataset.e2eId,
         title: titleOf(dialog),
-        texts: [...dialog.querySelectorAll('p')].map(text).filter((t) => t),
+        // What a player sees: not the unseen lines kept for screen readers.
+        texts: [...dialog.querySelectorAll('p:not(.unseen)')].map(text).filter((t) => t),
         buttons: pushButtons(dialog).map((button) => ({
           name: text(button),
           default: button.classList.contains('default'),
