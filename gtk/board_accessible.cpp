@@ -391,7 +391,6 @@ bool reader_hears_announcements() {
         g_variant_get(reply, "(a(ss))", &events);
         while (g_variant_iter_loop(events, "(&s&s)", &listener, &event)) {
             announcements_heard = announcements_heard || is_announcement_event(event);
-
         }
         g_variant_iter_free(events);
         g_variant_unref(reply);

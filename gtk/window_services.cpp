@@ -64,8 +64,7 @@ gboolean forget_what_was_told(GtkWidget* button, GdkEvent*, gpointer) {
 // be told as usual: a reader takes the second of two alike boxes for the first and says neither
 // it nor its button anew. A reader that listens for announcements hears it as one.
 void describe_by_what_was_told(GtkWidget* button) {
-    gchar* told =
-        open_boxes == 0 && !reader_hears_announcements() ? take_announcement() : nullptr;
+    gchar* told = open_boxes == 0 && !reader_hears_announcements() ? take_announcement() : nullptr;
     if (told != nullptr) {
         atk_object_set_description(gtk_widget_get_accessible(button), told);
         g_signal_connect(button, "focus-out-event", G_CALLBACK(forget_what_was_told), nullptr);
