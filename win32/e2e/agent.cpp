@@ -56,6 +56,8 @@ const KeyName KEY_NAMES[] = {
 
 std::wstring game_exe;
 GameProcess game;
+// The screen density the game was started at (its "dpi" start option) or last moved to.
+int game_dpi = USER_DEFAULT_SCREEN_DPI;
 std::vector<unsigned char> last_board;
 double last_checked = -1;
 
@@ -208,6 +210,22 @@ std::string verb_table(const Json&) {
                    {"selected", number(reading.selected_cell)}});
 }
 
+// Where each cell says it is, in board-area pixels, row 1 first, each row from column 1.
+std::string verb_cell_places(const Json&) {
+    RECT places[PLAYABLE_SQUARES] = {};
+    if (FAILED(read_cell_places(places))) {
+        return fail("the cells' places cannot be read");
+    }
+    POINT origin = {0, 0};
+    ClientToScreen(game.main_window, &origin);
+    std::vector<std::string> found;
+    for (const RECT& at : places) {
+        found.push_back(list({number(at.left - origin.x), number(at.top - origin.y),
+                              number(at.right - at.left), number(at.bottom - at.top)}));
+    }
+    return object({{"places", list(found)}});
+}
+
 // ---- the verbs ----
 
 double argument(const Json& request, size_t index) {
@@ -239,6 +257,14 @@ std::string verb_start(const Json& request) {
         return fail("a game is already running");
     }
     verb_stop(request);
+    game_dpi = USER_DEFAULT_SCREEN_DPI;
+    if (request.items.size() > 1) {
+        const std::vector<Json>& options = request.items[1].items;
+        for (size_t i = 0; i + 1 < options.size(); i += 2) {
+            game_dpi =
+                options[i].text == "dpi" ? static_cast<int>(options[i + 1].number) : game_dpi;
+        }
+    }
     const double started = now_ms();
     if (!start_game(game_exe, &game)) {
         return fail("the game's exe did not start");
@@ -415,7 +441,7 @@ std::string verb_windows(const Json& request) {
          {"outer", list({number(outer.right - outer.left), number(outer.bottom - outer.top)})},
          {"client",
           list({number(origin.x), number(origin.y), number(client.right), number(client.bottom)})},
-         {"menu_height", number(GetSystemMetrics(SM_CYMENU))},
+         {"menu_height", number(GetSystemMetricsForDpi(SM_CYMENU, game_dpi))},
          {"screen",
           list({number(GetSystemMetrics(SM_CXSCREEN)), number(GetSystemMetrics(SM_CYSCREEN))})},
          {"zoomed", truth(IsZoomed(game.main_window))}});
@@ -544,6 +570,48 @@ std::string verb_zoom(const Json& request) {
     return object({{"zoomed", truth(IsZoomed(game.main_window))}});
 }
 
+// The message Windows sends a per-monitor aware window that moves to a screen of another
+// density, with the rectangle it suggests for the window there. Its RECT is passed by address,
+// which a message from another process cannot carry: it is written into the game's memory.
+std::string verb_dpi_change(const Json& request) {
+    const int dpi = static_cast<int>(argument(request, 1));
+    const RECT suggested = {static_cast<LONG>(argument(request, 2)),
+                            static_cast<LONG>(argument(request, 3)),
+                            static_cast<LONG>(argument(request, 2) + argument(request, 4)),
+                            static_cast<LONG>(argument(request, 3) + argument(request, 5))};
+    void* remote = VirtualAllocEx(game.process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
+                                  PAGE_READWRITE);
+    SIZE_T written = 0;
+    if (!remote ||
+        !WriteProcessMemory(game.process, remote, &suggested, sizeof suggested, &written)) {
+        return fail("the suggested rectangle cannot be written into the game");
+    }
+    DWORD_PTR result = 0;
+    const bool sent = SendMessageTimeoutW(game.main_window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                          reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
+                                          MESSAGE_TIMEOUT_MS, &result) != 0;
+    VirtualFreeEx(game.process, remote, 0, MEM_RELEASE);
+    if (!sent) {
+        return fail("WM_DPICHANGED was not handled in time");
+    }
+    game_dpi = dpi;
+    RECT client = {};
+    GetClientRect(game.main_window, &client);
+    return object({{"outer", place(rect_of(game.main_window))},
+                   {"board_area", list({number(client.right), number(client.bottom)})}});
+}
+
+// The outer size the system gives a window of the game's style around a client area at a
+// density: what the game's window should have.
+std::string verb_outer_size(const Json& request) {
+    RECT area = {0, 0, static_cast<LONG>(argument(request, 1)),
+                 static_cast<LONG>(argument(request, 2))};
+    AdjustWindowRectExForDpi(&area, WS_OVERLAPPEDWINDOW, TRUE, 0,
+                             static_cast<UINT>(argument(request, 3)));
+    return object(
+        {{"outer", list({number(area.right - area.left), number(area.bottom - area.top)})}});
+}
+
 struct Verb {
     const char* name;
     std::string (*run)(const Json& request);
@@ -571,11 +639,14 @@ const Verb VERBS[] = {
     {"real_click",       verb_real_click,      true},
     {"menu_texts",       verb_menu_texts,      true},
     {"zoom",             verb_zoom,            true},
+    {"dpi_change",       verb_dpi_change,      true},
+    {"outer_size",       verb_outer_size,      false},
     // the board for screen readers
     {"cells",            verb_cells,           true},
     {"focused_cell",     verb_focused_cell,    true},
     {"announcements",    verb_announcements,   true},
     {"table",            verb_table,           true},
+    {"cell_places",      verb_cell_places,     true},
 };
 // clang-format on
 
