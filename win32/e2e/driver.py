@@ -18,6 +18,8 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "e2e"))
 
 import expectations as expect  # noqa: E402
+import picture  # noqa: E402
+import referee  # noqa: E402
 from frontend import DriverError, LineDriver  # noqa: E402
 
 # Window styles and messages the driver reads windows by.
@@ -27,6 +29,8 @@ KINDS = {0: "button", 1: "button", 2: "check", 3: "check", 4: "radio", 9: "radio
 BS_DEFPUSHBUTTON, BS_AUTORADIOBUTTON = 1, 9
 SS_TYPEMASK, SS_ICON = 0x1F, 3
 MENU_CLASS = "#32768"
+WINE_PREFIX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine-prefix")
+BASE_DPI = 96  # the density of every scenario but the DPI checks'
 MENU_TITLE_GAP, MENU_ITEM_GAP, MENU_MARGIN = 8, 3, 3  # pixels: see text_runs
 POLL_S = 0.005
 
@@ -60,10 +64,25 @@ class WindowsDriver(LineDriver):
         LineDriver.__init__(self, ["wine", options.agent, windows_path(options.program)],
                             stderr=self.agent_log)
         self.agent_verbs = LineDriver.call(self, "hello")["verbs"]
+        self.dpi = BASE_DPI
 
     def call(self, verb, *arguments):
         own = getattr(self, "verb_" + verb, None)
         return own(*arguments) if own else LineDriver.call(self, verb, *arguments)
+
+    def verb_start(self, options=None):
+        """The "dpi" option starts the game on a screen of that density (96 otherwise), as
+        Wine's LogPixels gives it to each program it starts."""
+        options = options or {}
+        dpi = options.get("dpi", BASE_DPI)
+        if dpi != self.dpi:
+            done = subprocess.run([WINE_PREFIX, os.environ["WINEPREFIX"], "--dpi", str(dpi)],
+                                  capture_output=True, text=True)
+            if done.returncode != 0:
+                return {"error": "the screen's density cannot be set to %d: %s" % (
+                    dpi, done.stderr[-300:])}
+            self.dpi = dpi
+        return LineDriver.call(self, "start", options)
 
     def verb_hello(self):
         return {"front_end": "windows", "verbs": self.agent_verbs + [
@@ -369,13 +388,129 @@ def check_accessible_in_process(driver, play):
 
 BOARD_NAME = "盤面"
 
+
+# ---- the screens of other densities ----
+
+# 125 %, 150 % and 200 %, besides the 96 DPI (100 %) of every other scenario.
+OTHER_DPIS = [120, 144, 192]
+# A black move at the start, and where it leaves the board.
+FIRST_MOVE = (4, 3)
+
+
+def scaled(v, scale):
+    """A board length at scale, as the nearest device pixels either way allow."""
+    return v * scale
+
+
+def board_at_scale(play, position, scale, what):
+    """Polls the whole board area until it shows position at scale; logs the check. Returns
+    the last capture."""
+    deadline = time.monotonic() + expect.UI_TIMEOUT_MS / 1000.0
+    while True:
+        shot = play.call("board_area")
+        data = base64.b64decode(shot["pixels"])
+        problems = picture.any_scale_differences(data, shot["width"], shot["height"], position,
+                                                 scale)
+        if not problems or time.monotonic() > deadline:
+            break
+        time.sleep(POLL_S * 20)
+    play.check(not problems, what, "no difference", "\n".join(problems[:8]))
+    return shot, data
+
+
+def check_area_at_scale(play, area, scale, what):
+    wanted = [scaled(v, scale) for v in expect.BOARD_AREA_MINIMUM]
+    play.check(all(abs(seen - exact) <= 0.5 for seen, exact in zip(area, wanted)), what,
+               "%g x %g, to the pixel" % tuple(wanted), "%d x %d" % tuple(area))
+
+
+def check_cells_in_squares(play, scale, what):
+    """Each cell of the accessible board says it lies on its square: within the grid lines
+    around it, and as large as the disc box less a pixel."""
+    places = play.call("cell_places")["places"]
+    wrong = []
+    for cell, (x, y, width, height) in enumerate(places):
+        column, row = cell % 8 + 1, cell // 8 + 1
+        square = [((picture.box_origin(line) - 1) * scale - 0.5,
+                   (picture.box_origin(line) + picture.DIAMETER + 1) * scale + 0.5)
+                  for line in (column, row)]
+        inside = (square[0][0] <= x and x + width <= square[0][1] and square[1][0] <= y and
+                  y + height <= square[1][1])
+        if not inside or min(width, height) < picture.DIAMETER * scale - 1:
+            wrong.append("%s at %s" % (referee.square_name((column, row)), [x, y, width, height]))
+    play.check(len(places) == 64 and not wrong, what, "64 cells, each on its square", wrong[:4])
+
+
+def check_click_at_scale(play, scale, what):
+    """A two-person game, and a click on the middle of a square as the screen shows it plays
+    that square."""
+    import steps
+    steps.new_game(play, [expect.VS_HUMAN], steps.MOUSE, what + ": a two-person game")
+    x, y = (int(scaled(picture.box_origin(line) + picture.DIAMETER / 2.0, scale)) for line in FIRST_MOVE)
+    play.call("click", x, y, False)
+    after = referee.play(play.position, FIRST_MOVE, referee.BLACK)
+    board_at_scale(play, after, scale, "%s: a click at (%d, %d), the middle of %s as drawn, "
+                   "plays there" % (what, x, y, referee.square_name(FIRST_MOVE)))
+
+
+def check_other_dpis(driver, play):
+    """At 120, 144 and 192 DPI the window opens with the board area scaled, the board drawn at
+    the screen's own pixels, a click on a square as drawn plays it, and the accessible board's
+    cells lie on their squares. Then a window at 96 DPI told it moved to a 144-DPI screen
+    (WM_DPICHANGED) takes the suggested rectangle and draws the board anew at 144 DPI."""
+    for dpi in OTHER_DPIS:
+        scale = dpi / float(BASE_DPI)
+        what = "%d DPI" % dpi
+        play.report.section("%s: the board at the screen's density" % what)
+        reply = play.call("start", {"dpi": dpi})
+        play.reset()
+        play.started = True
+        area = reply["board_area"]
+        check_area_at_scale(play, area, scale, "%s: the board area is 532 x 524 scaled by %g" % (
+            what, scale))
+        outer = driver.call("windows")["main"]["outer"]
+        wanted = play.call("outer_size", area[0], area[1], dpi)["outer"]
+        play.check(outer == wanted, "%s: the window's outer size is the board area's with the "
+                   "frame, title bar and menu bar of %d DPI" % (what, dpi), wanted, outer)
+        shot, data = board_at_scale(play, referee.start_position(), scale, "%s: the start "
+                                    "picture at the screen's pixels: the grid, the discs filling "
+                                    "their boxes, nothing outside the board" % what)
+        play.report.log("   %s: grid lines seen %s pixels wide (width: how often)" % (
+            what, picture.line_widths(data, shot["width"], scale)))
+        play.screenshot("12-%d-dpi" % dpi)
+        check_cells_in_squares(play, scale, "%s: the accessible board's cells lie on their "
+                               "squares" % what)
+        check_click_at_scale(play, scale, what)
+        play.call("stop")
+        play.started = False
+
+    what = "moved to a 144-DPI screen"
+    play.report.section("WM_DPICHANGED: the window %s" % what)
+    play.call("start", {})
+    play.reset()
+    play.started = True
+    scale = 144 / float(BASE_DPI)
+    suggested = [40, 30] + play.call("outer_size", *([scaled(v, scale) for v in
+                                                       expect.BOARD_AREA_MINIMUM] + [144]))["outer"]
+    changed = play.call("dpi_change", 144, *suggested)
+    play.check(changed["outer"] == suggested, "%s: the window takes the suggested rectangle" %
+               what, suggested, changed["outer"])
+    board_at_scale(play, referee.start_position(), scale, "%s: the board drawn anew at 144 DPI"
+                   % what)
+    check_cells_in_squares(play, scale, "%s: the accessible board's cells lie on their squares"
+                           % what)
+    check_click_at_scale(play, scale, what)
+    play.screenshot("13-moved-to-144-dpi")
+    play.call("stop")
+    play.started = False
+
 WindowsDriver.PLATFORM_CHECKS = {
     "start": [check_main_window, check_board_table],
     "settings dialog": [check_settings_template],
     "keyboard move": [check_keys_go_to_main_window],
     "window size": [check_maximised],
     "about box": [check_no_cell_chosen],
-    "end": [check_accessible_in_process],
+    "end": [check_accessible_in_process, check_other_dpis],
 }
 
 
