@@ -1,44 +1,37 @@
-// The board picture on Win32: the shapes of the portable description painted with GDI into an
-// off-screen back buffer (the frame once, the discs after every change), which is copied to
-// the main window when it is painted; and the keys that act on the board.
+// The board view on Win32: the portable picture's shapes filled with GDI into an off-screen
+// back buffer, which is copied to the main window when it is painted, with the system's focus
+// rectangle around the cursor's square; and the board's mouse and keys.
 #include "match/board_cursor.h"
-#include "rules/board.h"
+#include "match/main_window.h"
+#include "match/turn_controller.h"
 #include "view/board_picture.h"
 #include "win32/win32_program.h"
 
 namespace {
 
 // The memory device context holding the board picture and its desktop-sized bitmap; they
-// live from the main window's creation to the confirmed close.
+// live from the main window's creation to its destruction.
 HDC back_buffer = nullptr;
 HBITMAP back_buffer_bitmap = nullptr;
-
+SIZE back_buffer_size = {0, 0};
+constexpr double SCALE = 1.0;
 constexpr int THIN_PEN_WIDTH = 1;
+// Where the cursor's focus rectangle was last shown.
+RECT shown_cursor = {};
 
 // The portable colours are 0xRRGGBB; a COLORREF holds them the other way round.
 COLORREF to_colorref(uint32_t rgb) {
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// Pens and brushes created here are deleted before returning.
-void fill_ground(HDC dc, int width, int height, uint32_t colour) {
+// Brushes and pens created here are deleted before returning.
+void fill_rectangle(HDC dc, const RECT& area, uint32_t colour) {
     HBRUSH brush = CreateSolidBrush(to_colorref(colour));
-    HGDIOBJ previous_brush = SelectObject(dc, brush);
-    PatBlt(dc, 0, 0, width, height, PATCOPY);
-    SelectObject(dc, previous_brush);
+    FillRect(dc, &area, brush);
     DeleteObject(brush);
 }
 
-void draw_line(HDC dc, const Shape& line) {
-    HPEN pen = CreatePen(PS_SOLID, GRID_LINE_WIDTH, to_colorref(line.fill));
-    HGDIOBJ previous_pen = SelectObject(dc, pen);
-    MoveToEx(dc, line.left, line.top, nullptr);
-    LineTo(dc, line.right, line.bottom);
-    SelectObject(dc, previous_pen);
-    DeleteObject(pen);
-}
-
-void draw_disc(HDC dc, const Shape& disc) {
+void fill_disc(HDC dc, const Shape& disc) {
     HPEN pen = CreatePen(PS_SOLID, THIN_PEN_WIDTH, to_colorref(disc.outline));
     HBRUSH brush = CreateSolidBrush(to_colorref(disc.fill));
     HGDIOBJ previous_pen = SelectObject(dc, pen);
@@ -50,20 +43,16 @@ void draw_disc(HDC dc, const Shape& disc) {
     DeleteObject(brush);
 }
 
-void paint_shapes(HDC dc, int width, int height, const Shape* shapes, int count) {
-    for (int i = 0; i < count; ++i) {
-        switch (shapes[i].kind) {
-            case SHAPE_GROUND:
-                fill_ground(dc, width, height, shapes[i].fill);
-                break;
-            case SHAPE_LINE:
-                draw_line(dc, shapes[i]);
-                break;
-            case SHAPE_DISC:
-                draw_disc(dc, shapes[i]);
-                break;
-        }
-    }
+// The system's focus cue for the cursor: once the keyboard has been used on the board, while
+// the window has the focus and the system's UI state does not hide focus rectangles.
+bool cursor_visible(HWND window) {
+    return cursor_shown && GetFocus() == window &&
+           (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+}
+
+RECT cursor_rect() {
+    const CursorBox box = cursor_box(cursor_column, cursor_row);
+    return {box.left, box.top, box.right, box.bottom};
 }
 
 // The keys that act on the board, as the keyboard sends them.
@@ -83,13 +72,22 @@ const BoardKey BOARD_KEYS[] = {
 };
 // clang-format on
 
+bool find_board_key(WPARAM virtual_key, CursorKey* cursor_key) {
+    for (const BoardKey& key : BOARD_KEYS) {
+        if (key.virtual_key == virtual_key) {
+            *cursor_key = key.cursor_key;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool create_back_buffer() {
     // As large as the desktop, so that it covers any client area the window can get.
     RECT desktop;
     GetWindowRect(GetDesktopWindow(), &desktop);
-
     HDC window_dc = GetDC(main_window);
     back_buffer = CreateCompatibleDC(window_dc);
     back_buffer_bitmap = start_step_made_to_fail(START_BACK_BUFFER)
@@ -101,32 +99,41 @@ bool create_back_buffer() {
         return false;
     }
     SelectObject(back_buffer, back_buffer_bitmap);
-
-    Shape frame[FRAME_SHAPE_COUNT];
-    const int count = describe_board_frame(frame);
-    paint_shapes(back_buffer, desktop.right, desktop.bottom, frame, count);
+    back_buffer_size = {desktop.right, desktop.bottom};
     return true;
 }
 
-void draw_discs() {
-    Shape discs[PLAYABLE_SQUARES];
-    const int count = describe_discs(board, discs);
-    // Discs never fill the ground, so the surface's size does not matter here.
-    paint_shapes(back_buffer, 0, 0, discs, count);
+double back_buffer_scale() {
+    return SCALE;
 }
 
-void paint_from_back_buffer(HWND window, const RECT* focus_cue) {
-    PAINTSTRUCT paint;
-    HDC window_dc = BeginPaint(window, &paint);
-    const RECT& area = paint.rcPaint;
-    BitBlt(window_dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
-           back_buffer, area.left, area.top, SRCCOPY);
-    // The focus rectangle inverts what lies under it, so it goes over freshly copied pixels
-    // only: the paint is clipped to the area just copied.
-    if (focus_cue) {
-        DrawFocusRect(window_dc, focus_cue);
+void paint_shapes(const Shape* shapes, int count) {
+    for (int i = 0; i < count; ++i) {
+        const Shape& shape = shapes[i];
+        switch (shape.kind) {
+            case SHAPE_GROUND:
+                fill_rectangle(back_buffer, {0, 0, back_buffer_size.cx, back_buffer_size.cy},
+                               shape.fill);
+                break;
+            case SHAPE_RECTANGLE:
+                fill_rectangle(back_buffer, {shape.left, shape.top, shape.right, shape.bottom},
+                               shape.fill);
+                break;
+            case SHAPE_DISC:
+                fill_disc(back_buffer, shape);
+                break;
+        }
     }
-    EndPaint(window, &paint);
+}
+
+void show_board() {
+    InvalidateRect(main_window, nullptr, FALSE);
+}
+
+void show_cursor() {
+    InvalidateRect(main_window, &shown_cursor, FALSE);
+    shown_cursor = cursor_rect();
+    InvalidateRect(main_window, &shown_cursor, FALSE);
 }
 
 void release_back_buffer() {
@@ -134,14 +141,44 @@ void release_back_buffer() {
     DeleteObject(back_buffer_bitmap);
     back_buffer = nullptr;
     back_buffer_bitmap = nullptr;
+    back_buffer_size = {0, 0};
 }
 
-bool find_board_key(WPARAM virtual_key, CursorKey* cursor_key) {
-    for (const BoardKey& key : BOARD_KEYS) {
-        if (key.virtual_key == virtual_key) {
-            *cursor_key = key.cursor_key;
-            return true;
-        }
+void on_board_paint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC window_dc = BeginPaint(window, &paint);
+    const RECT& area = paint.rcPaint;
+    BitBlt(window_dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+           back_buffer, area.left, area.top, SRCCOPY);
+    // The focus rectangle inverts what lies under it, so it goes over freshly copied pixels
+    // only: the paint is clipped to the area just copied.
+    if (cursor_visible(window)) {
+        shown_cursor = cursor_rect();
+        DrawFocusRect(window_dc, &shown_cursor);
     }
-    return false;
+    EndPaint(window, &paint);
+}
+
+// The position is client coordinates: x in the low 16 bits, y in the high 16 bits.
+void on_board_press(LPARAM position) {
+    handle_click(LOWORD(position), HIWORD(position));
+}
+
+// The arrows move the cursor, Space and Enter play its square; other keys are not the
+// board's. Using the keyboard shows focus cues from then on, as the dialog manager does.
+bool on_board_key(HWND window, WPARAM virtual_key) {
+    CursorKey key = CURSOR_PLAY;
+    if (!find_board_key(virtual_key, &key)) {
+        return false;
+    }
+    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    handle_board_key(key);
+    return true;
+}
+
+void on_board_cues_change(HWND window, WPARAM wparam, LPARAM lparam) {
+    DefWindowProcW(window, WM_UPDATEUISTATE, wparam, lparam);
+    if (cursor_shown) {
+        show_cursor();
+    }
 }

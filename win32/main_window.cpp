@@ -1,10 +1,8 @@
-// The main window's procedure: each message it handles goes to one small function, which
-// hands it on to the board view, to match control or to the About box.
-#include "match/board_cursor.h"
-#include "match/computer_turn.h"
-#include "match/exit_question.h"
-#include "match/new_game.h"
-#include "match/turn_controller.h"
+// The main window: its class, its creation, and its procedure, where each message goes to one
+// small function handing it on to match control (match/main_window.h), the board view or the
+// board for screen readers.
+#include "match/main_window.h"
+
 #include "view/board_geometry.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
@@ -14,130 +12,74 @@ HWND main_window = nullptr;
 
 namespace {
 
-RECT cursor_rect() {
-    const CursorBox box = cursor_box(cursor_column, cursor_row);
-    return {box.left, box.top, box.right, box.bottom};
+constexpr DWORD MAIN_WINDOW_STYLE = WS_OVERLAPPEDWINDOW;
+constexpr DWORD MAIN_WINDOW_EX_STYLE = 0;
+constexpr BOOL HAS_MENU = TRUE;
+const wchar_t MAIN_WINDOW_CLASS[] = L"game1";
+const wchar_t MAIN_WINDOW_TITLE[] = L"ソラクス";
+const wchar_t MAIN_MENU[] = L"MENU";
+const wchar_t MAIN_ICON[] = L"IDI_MAINICON";
+
+LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+bool register_main_window_class() {
+    WNDCLASSEXW window_class = {};
+    window_class.cbSize = sizeof(window_class);
+    window_class.style = 0;
+    window_class.lpfnWndProc = main_window_proc;
+    window_class.cbClsExtra = 0;
+    window_class.cbWndExtra = 0;
+    window_class.hInstance = program_instance;
+    window_class.hIcon = LoadIconW(program_instance, MAIN_ICON);
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    window_class.lpszMenuName = MAIN_MENU;
+    window_class.lpszClassName = MAIN_WINDOW_CLASS;
+    window_class.hIconSm = LoadIconW(program_instance, MAIN_ICON);
+    return LOWORD(RegisterClassExW(&window_class)) != 0;
 }
 
-// As for any focus cue: once the keyboard has been used on the board, while the window has
-// the focus and the system's UI state does not hide focus rectangles.
-bool cursor_visible(HWND window) {
-    return cursor_shown && GetFocus() == window &&
-           (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+// The outer size that gives the board area as client area, under the frame, the title bar
+// and the menu bar of this system.
+SIZE main_window_size() {
+    RECT area = {0, 0, BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT};
+    AdjustWindowRectEx(&area, MAIN_WINDOW_STYLE, HAS_MENU, MAIN_WINDOW_EX_STYLE);
+    return {area.right - area.left, area.bottom - area.top};
 }
 
-void invalidate_cursor(HWND window, RECT area) {
-    InvalidateRect(window, &area, FALSE);
-}
-
-// Without a back buffer there is nothing to paint from: the window is not created.
+// The back buffer and the first picture exist before the window is shown; without them the
+// window is not created.
 bool on_create(HWND window) {
     main_window = window;
-    if (!create_back_buffer()) {
-        report_start_failure(START_BACK_BUFFER);
-        return false;
-    }
-    draw_discs();
-    create_board_accessible(window);
-    return true;
-}
-
-void on_paint(HWND window) {
-    const RECT cursor = cursor_rect();
-    paint_from_back_buffer(window, cursor_visible(window) ? &cursor : nullptr);
-}
-
-// The arrows move the cursor, Space and Enter play its square; other keys are not the
-// board's. Using the keyboard shows focus cues from then on, as the dialog manager does.
-bool on_key_down(HWND window, WPARAM virtual_key) {
-    CursorKey key = CURSOR_PLAY;
-    if (!find_board_key(virtual_key, &key)) {
-        return false;
-    }
-    SendMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    const RECT before = cursor_rect();
-    if (handle_cursor_key(key)) {
-        invalidate_cursor(window, before);
-        invalidate_cursor(window, cursor_rect());
-        move_board_accessible_focus(GetFocus() == window);
-    }
-    return true;
-}
-
-// Gaining or losing the focus, or a change of the UI state, can show or hide the cursor.
-void on_cursor_cue_change(HWND window) {
-    if (cursor_shown) {
-        invalidate_cursor(window, cursor_rect());
-    }
-}
-
-void on_focus_change(HWND window, bool gained) {
-    on_cursor_cue_change(window);
-    move_board_accessible_focus(gained);
-}
-
-void on_update_ui_state(HWND window, WPARAM wparam, LPARAM lparam) {
-    DefWindowProcW(window, WM_UPDATEUISTATE, wparam, lparam);
-    on_cursor_cue_change(window);
-}
-
-// The position is client coordinates: x in the low 16 bits, y in the high 16 bits.
-void on_left_button_down(LPARAM position) {
-    handle_click(LOWORD(position), HIWORD(position));
-}
-
-void on_timer(WPARAM timer) {
-    if (timer == TIMER_COMPUTER) {
-        handle_computer_tick();
-    }
-}
-
-void on_game_start() {
-    handle_new_game();
-}
-
-// The same close request as the title bar's close box.
-void on_game_exit(HWND window) {
-    SendMessageW(window, WM_CLOSE, 0, 0);
-}
-
-void on_help_about() {
-    run_about_box();
+    return handle_start();
 }
 
 // Other command ids are ignored.
 void on_command(HWND window, WPARAM wparam) {
     switch (LOWORD(wparam)) {
         case IDM_GAME_START:
-            on_game_start();
+            handle_new_game();
             break;
         case IDM_GAME_EXIT:
-            on_game_exit(window);
+            // The same close request as the title bar's close box.
+            SendMessageW(window, WM_CLOSE, 0, 0);
             break;
         case IDM_HELP_ABOUT:
-            on_help_about();
+            handle_help_about();
             break;
         default:
             break;
     }
 }
 
-// Releases the back buffer and destroys the window, which ends the message loop.
-void close_main_window(HWND window) {
-    release_back_buffer();
-    DestroyWindow(window);
-}
-
-// Only a confirmed exit closes the window; the close request never reaches the default
-// procedure.
-void on_close(HWND window) {
-    if (confirm_exit()) {
-        close_main_window(window);
-    }
+// The close request never reaches the default procedure: only a confirmed exit closes.
+void on_close() {
+    handle_close_request();
 }
 
 void on_destroy() {
-    release_board_accessible();
+    handle_main_window_gone();
+    main_window = nullptr;
     PostQuitMessage(0);
 }
 
@@ -151,38 +93,33 @@ LRESULT on_get_object(HWND window, WPARAM wparam, LPARAM lparam) {
     return DefWindowProcW(window, WM_GETOBJECT, wparam, lparam);
 }
 
-}  // namespace
-
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
         case WM_CREATE:
             return on_create(window) ? 0 : -1;
         case WM_PAINT:
-            on_paint(window);
+            on_board_paint(window);
             return 0;
         case WM_LBUTTONDOWN:
-            on_left_button_down(lparam);
+            on_board_press(lparam);
             return 0;
         case WM_KEYDOWN:
-            if (on_key_down(window, wparam)) {
+            if (on_board_key(window, wparam)) {
                 return 0;
             }
             return DefWindowProcW(window, message, wparam, lparam);
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            on_focus_change(window, message == WM_SETFOCUS);
+            handle_board_focus(message == WM_SETFOCUS);
             return 0;
         case WM_UPDATEUISTATE:
-            on_update_ui_state(window, wparam, lparam);
-            return 0;
-        case WM_TIMER:
-            on_timer(wparam);
+            on_board_cues_change(window, wparam, lparam);
             return 0;
         case WM_COMMAND:
             on_command(window, wparam);
             return 0;
         case WM_CLOSE:
-            on_close(window);
+            on_close();
             return 0;
         case WM_DESTROY:
             on_destroy();
@@ -192,4 +129,33 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
         default:
             return DefWindowProcW(window, message, wparam, lparam);
     }
+}
+
+}  // namespace
+
+bool create_main_window(int show_command) {
+    if (start_step_made_to_fail(START_WINDOW_CLASS) || !register_main_window_class()) {
+        report_start_failure(START_WINDOW_CLASS);
+        return false;
+    }
+    const SIZE size = main_window_size();
+    HWND window = CreateWindowExW(MAIN_WINDOW_EX_STYLE, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE,
+                                  MAIN_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
+                                  nullptr, nullptr, program_instance, nullptr);
+    if (window != nullptr && start_step_made_to_fail(START_MAIN_WINDOW)) {
+        DestroyWindow(window);
+        window = nullptr;
+    }
+    if (window == nullptr) {
+        report_start_failure(START_MAIN_WINDOW);
+        return false;
+    }
+    ShowWindow(window, show_command);
+    UpdateWindow(window);
+    return true;
+}
+
+// Destroying the window ends the message loop.
+void close_main_window() {
+    DestroyWindow(main_window);
 }

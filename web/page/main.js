@@ -23,6 +23,12 @@ function showInstead(id) {
   document.body.classList.add('without-game');
 }
 
+// The program's own sentence for a start that failed, where the board would have been.
+function reportStartFailure(sentence) {
+  byId('unsupported').textContent = sentence;
+  showInstead('unsupported');
+}
+
 function endProgram() {
   ended = true;
   stopTimer();
@@ -65,6 +71,7 @@ async function start() {
     focusSquare,
     announce,
     endProgram,
+    reportStartFailure,
   });
   program.startProgram();
   connectBoardView(program);
