@@ -56,7 +56,8 @@ const KeyName KEY_NAMES[] = {
 
 std::wstring game_exe;
 GameProcess game;
-// The screen density the game was started at (its "dpi" start option) or last moved to.
+// The screen density the game was started at (its "dpi" start option), which Wine sizes its
+// frame and menu bar for: a WM_DPICHANGED sent to it later changes what the game draws only.
 int game_dpi = USER_DEFAULT_SCREEN_DPI;
 std::vector<unsigned char> last_board;
 double last_checked = -1;
@@ -594,7 +595,6 @@ std::string verb_dpi_change(const Json& request) {
     if (!sent) {
         return fail("WM_DPICHANGED was not handled in time");
     }
-    game_dpi = dpi;
     RECT client = {};
     GetClientRect(game.main_window, &client);
     return object({{"outer", place(rect_of(game.main_window))},
