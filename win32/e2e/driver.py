@@ -453,6 +453,40 @@ def check_click_at_scale(play, scale, what):
                    "plays there" % (what, x, y, referee.square_name(FIRST_MOVE)))
 
 
+def check_cursor_at_scale(play, scale, what):
+    """The keyboard cursor, once a key has been used on the board: the system's dotted focus
+    ring in the gap between its square's disc box and the grid lines as drawn, nothing else
+    changed."""
+    square = (2, 1)  # from the top-left square, where the cursor starts, one to the right
+    before = base64.b64decode(play.call("board_area")["pixels"])
+    play.call("key", "Right", [], False)
+    outer = [((picture.box_origin(line) - 1) * scale - 0.5,
+              (picture.box_origin(line) + picture.DIAMETER + 1) * scale + 0.5) for line in square]
+    disc = [(picture.box_origin(line) * scale + 0.5,
+             (picture.box_origin(line) + picture.DIAMETER) * scale - 0.5) for line in square]
+    deadline = time.monotonic() + expect.UI_TIMEOUT_MS / 1000.0
+    while True:
+        shot = play.call("board_area")
+        after = base64.b64decode(shot["pixels"])
+        changed = [(k // 3 % shot["width"], k // 3 // shot["width"])
+                   for k in range(0, len(after), 3) if after[k:k + 3] != before[k:k + 3]]
+        if changed or time.monotonic() > deadline:
+            break
+        time.sleep(POLL_S * 20)
+
+    def within(x, y, box):
+        return box[0][0] <= x + 0.5 < box[0][1] and box[1][0] <= y + 0.5 < box[1][1]
+
+    stray = [point for point in changed if not within(*point, outer) or within(*point, disc)]
+    # A dotted ring inks every other pixel of the gap's band, which is at least
+    # 4 x 49 x scale pixels long.
+    play.check(not stray and len(changed) >= 2 * 49 * scale, "%s: the keyboard cursor on %s "
+               "is a dotted ring in the gap around the disc box as drawn, nothing else changes"
+               % (what, referee.square_name(square)), "the ring's pixels only",
+               "%d pixels changed, %d of them off the ring, the first %s" % (
+                   len(changed), len(stray), stray[:1]))
+
+
 def check_other_dpis(driver, play):
     """At 120, 144 and 192 DPI the window opens with the board area scaled, the board drawn at
     the screen's own pixels, a click on a square as drawn plays it, and the accessible board's
@@ -481,6 +515,7 @@ def check_other_dpis(driver, play):
         check_cells_in_squares(play, scale, "%s: the accessible board's cells lie on their "
                                "squares" % what)
         check_click_at_scale(play, scale, what)
+        check_cursor_at_scale(play, scale, what)
         play.call("stop")
         play.started = False
 
@@ -500,6 +535,7 @@ def check_other_dpis(driver, play):
     check_cells_in_squares(play, scale, "%s: the accessible board's cells lie on their squares"
                            % what)
     check_click_at_scale(play, scale, what)
+    check_cursor_at_scale(play, scale, what)
     play.screenshot("13-moved-to-144-dpi")
     play.call("stop")
     play.started = False
