@@ -506,6 +506,8 @@ def check_other_dpis(driver, play):
         wanted = play.call("outer_size", area[0], area[1], dpi)["outer"]
         play.check(outer == wanted, "%s: the window's outer size is the board area's with the "
                    "frame, title bar and menu bar of %d DPI" % (what, dpi), wanted, outer)
+        play.report.log("   %s: the board area %d x %d, the window %d x %d" % (
+            (what,) + tuple(area) + tuple(outer)))
         shot, data = board_at_scale(play, referee.start_position(), scale, "%s: the start "
                                     "picture at the screen's pixels: the grid, the discs filling "
                                     "their boxes, nothing outside the board" % what)
