@@ -31,6 +31,8 @@ FRONT_ENDS = {
     "windows": "win32/e2e/driver.py",
     "web-chromium": "web/e2e/driver.py",
     "web-firefox": "web/e2e/driver.py",
+    "web-webkit": "web/e2e/driver.py",
+    "web-wpe": "web/e2e/driver.py",
 }
 
 

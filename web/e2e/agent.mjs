@@ -1,9 +1,12 @@
 // The browser's agent of the end-to-end suite: speaks the suite's line protocol (e2e/protocol.md)
-// on its standard input and output, and carries each verb out in a real browser through
-// puppeteer-core: Debian's Chromium or Firefox ESR, headless. It serves the site itself, from a
-// copy of its own, on 127.0.0.1, so that it can go offline and change the site's files.
+// on its standard input and output, and carries each verb out in a real browser: Debian's
+// Chromium or Firefox ESR, headless, through puppeteer-core; Debian's WebKitGTK (on the
+// display it is given) or WPE WebKit (headless) through W3C WebDriver (webdriver.mjs, shaped
+// as the part of puppeteer-core used here). It serves the site itself, from a copy of its own,
+// on 127.0.0.1, so that it can go offline and change the site's files.
 //
-//   node agent.mjs --browser chromium|firefox --site SITE --out FOLDER --modules NODE_MODULES
+//   node agent.mjs --browser chromium|firefox|webkit|wpe --site SITE --out FOLDER
+//       --modules NODE_MODULES
 //       [--service-worker-script make_service_worker.cmake --service-worker-template sw.js.in]
 //
 // Input is real input: mouse clicks, taps and keys as the browser's own input events. Pixels
@@ -16,6 +19,7 @@ import {extname, join, normalize, resolve} from 'node:path';
 import {createInterface} from 'node:readline';
 import {execFileSync} from 'node:child_process';
 import {readPng} from './png.mjs';
+import {launch as launchWebDriver, Unsupported} from './webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
 const options = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
@@ -35,10 +39,23 @@ const BROWSERS = {
     front_end: 'web-firefox',
     launch: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true},
   },
+  // Safari's engine: WebKitGTK on the display the agent is given, and WPE WebKit with cog's
+  // headless platform, both through the W3C WebDriver protocol.
+  webkit: {
+    front_end: 'web-webkit',
+    webdriver: {driver: '/usr/bin/WebKitWebDriver', capabilities: {browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': {args: ['--automation'], useOverlayScrollbars: true}}},
+  },
+  wpe: {
+    front_end: 'web-wpe',
+    webdriver: {driver: '/usr/bin/WPEWebDriver', capabilities: {'wpe:browserOptions': {
+      binary: '/usr/bin/cog', args: ['--platform=headless', '--automation']}}},
+  },
 };
 const browserKind = BROWSERS[options.browser];
-// A page wide and tall enough for the board area at its own size under the menu bar.
-const DEFAULT_VIEWPORT = {width: 800, height: 640};
+// A page wide and tall enough for the board area at its own size under the menu bar, as large
+// as cog's headless platform, which keeps its size.
+const DEFAULT_VIEWPORT = {width: 800, height: 600};
 const READY_TIMEOUT_MS = 60000;
 const POLL_MS = 2;
 const MIME_TYPES = {
@@ -65,6 +82,7 @@ cpSync(resolve(options.site), siteCopy, {recursive: true});
 
 let serving = true;
 const sockets = new Set();
+const documentScripts = [];
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
   let file = join(siteCopy, path);
@@ -75,7 +93,13 @@ const server = createServer((request, response) => {
   }
   response.writeHead(200, {'Content-Type': MIME_TYPES[extname(file)] || 'application/octet-stream',
     'Cache-Control': 'no-cache'});
-  response.end(readFileSync(file));
+  let body = readFileSync(file);
+  // Where the browser cannot run a script before the page's own, the page is given it first.
+  if (extname(file) === '.html' && documentScripts.length > 0) {
+    body = body.toString('utf8').replace('<head>',
+        `<head><script>${documentScripts.join('\n')}</script>`);
+  }
+  response.end(body);
 });
 server.on('connection', (socket) => {
   sockets.add(socket);
@@ -103,7 +127,9 @@ async function goOnline() {
 
 // ---- the browser ----
 
-const browser = await puppeteer.launch(browserKind.launch);
+const browser = browserKind.webdriver ?
+  await launchWebDriver({...browserKind.webdriver, scripts: documentScripts}) :
+  await puppeteer.launch(browserKind.launch);
 let context = null;
 let page = null;
 let startOptions = {};
@@ -150,10 +176,11 @@ async function openPage(settings) {
     isMobile: Boolean(settings.touch),
     hasTouch: Boolean(settings.touch),
   });
-  if (settings.no_jspi) {
+  // A browser that cannot run the game: none has WebAssembly where it is switched off (as
+  // Safari's Lockdown Mode does).
+  if (settings.without_webassembly) {
     await page.evaluateOnNewDocument(() => {
-      delete WebAssembly.Suspending;
-      delete WebAssembly.promising;
+      delete window.WebAssembly;
     });
   }
   await page.evaluateOnNewDocument(probe);
@@ -198,8 +225,21 @@ async function pointAt(x, y) {
 }
 
 async function screenshotPixels(clip) {
-  const png = await page.screenshot({type: 'png', clip, captureBeyondViewport: false});
-  return readPng(Buffer.from(png));
+  if (!browserKind.webdriver) {
+    const png = await page.screenshot({type: 'png', clip, captureBeyondViewport: false});
+    return readPng(Buffer.from(png));
+  }
+  // WebDriver gives the whole viewport: the clip is cut out of it.
+  const whole = readPng(await page.screenshot({type: 'png'}));
+  const [left, top] = [Math.round(clip.x), Math.round(clip.y)];
+  const [width, height] = [Math.min(Math.round(clip.width), whole.width - left),
+    Math.min(Math.round(clip.height), whole.height - top)];
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    whole.rgb.copy(rgb, y * width * 3, ((top + y) * whole.width + left) * 3,
+        ((top + y) * whole.width + left + width) * 3);
+  }
+  return {width, height, rgb};
 }
 
 // ---- the verbs ----
@@ -211,15 +251,20 @@ const verbs = {
   async start(settings = {}) {
     await closePage();
     startOptions = settings;
-    await openPage(settings);
+    try {
+      await openPage(settings);
+    } catch (error) {
+      if (error instanceof Unsupported) return {unsupported: error.message};
+      throw error;
+    }
     const started = now();
     await page.goto(siteUrl, {waitUntil: 'load'});
     await measureClock();
-    if (settings.no_jspi) return {started, title: await page.title(), board_area: null};
+    if (settings.without_webassembly) return {started, title: await page.title(), board_area: null};
     if (!(await waitUntilReady())) return {error: 'the board never showed'};
     const layout = await inPage('layout');
     const fit = layout.area[2] / layout.boardPixels[0];
-    const known = ['scale', 'viewport', 'touch', 'no_jspi', 'profile'];
+    const known = ['scale', 'viewport', 'touch', 'without_webassembly', 'profile'];
     return {started, title: layout.title,
       board_area: [Math.round(layout.client[2] / fit), Math.round(layout.client[3] / fit)],
       ignored: Object.keys(settings).filter((name) => !known.includes(name))};
@@ -283,8 +328,13 @@ const verbs = {
   async resize(width, height) {
     const layout = await inPage('layout');
     const viewport = page.viewport();
-    await page.setViewport({...viewport, width: viewport.width + Math.max(0, width - layout.client[2]),
-      height: viewport.height + Math.max(0, height - layout.client[3])});
+    try {
+      await page.setViewport({...viewport, width: viewport.width + Math.max(0, width - layout.client[2]),
+        height: viewport.height + Math.max(0, height - layout.client[3])});
+    } catch (error) {
+      if (error instanceof Unsupported) return {unsupported: error.message};
+      throw error;
+    }
     const deadline = now() + READY_TIMEOUT_MS;
     while (now() < deadline) {
       const after = await inPage('layout');

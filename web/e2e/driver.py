@@ -1,8 +1,10 @@
 """The browser program's driver for the end-to-end suite (e2e/protocol.md): a few lines that
-start the browser's agent (agent.mjs: node and puppeteer-core, in Debian's Chromium or Firefox
-ESR, headless) and speak the line protocol with it; and the checks only a browser makes.
+start the browser's agent (agent.mjs: node and puppeteer-core in Debian's Chromium or Firefox
+ESR, headless; its own small W3C WebDriver client in WebKitGTK, on the private display, or in
+WPE WebKit, headless) and speak the line protocol with it; and the checks only a browser
+makes.
 
-  driver options: --browser chromium|firefox --site SITE_FOLDER --modules NODE_MODULES
+  driver options: --browser chromium|firefox|webkit|wpe --site SITE_FOLDER --modules NODE_MODULES
 
 The agent serves the site itself on 127.0.0.1 from a copy in the output folder, so that the
 offline check can take the server away and the update check can change the site's files."""
@@ -23,8 +25,9 @@ import steps  # noqa: E402
 from frontend import LineDriver  # noqa: E402
 
 # What only a browser is asked, written here apart from the page on purpose.
-UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 137 以降、"
-                      "または Firefox の 153 以降で開いてください。")
+UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 84 以降、"
+                      "Firefox の 98 以降、または Safari の 15.4 以降（iPhone と iPad では iOS と "
+                      "iPadOS の 15.4 以降）で開いてください。")
 PHONE = {"viewport": [390, 844], "scale": 3, "touch": True}
 HIDPI_SCALES = [2, 3]
 PHONE_MOVES = 3
@@ -35,7 +38,8 @@ STYLE_FILE = "style.css"
 class WebDriver(LineDriver):
     def __init__(self, options):
         parser = argparse.ArgumentParser()
-        parser.add_argument("--browser", required=True, choices=["chromium", "firefox"])
+        parser.add_argument("--browser", required=True,
+                            choices=["chromium", "firefox", "webkit", "wpe"])
         parser.add_argument("--site", required=True)
         parser.add_argument("--modules", required=True)
         parser.add_argument("--out", required=True)
@@ -123,10 +127,21 @@ def new_game_on_the_defaults(play, what):
               "open")
 
 
+def started(play, settings, what):
+    """Starts the page with these settings; where the browser cannot be given them (WebDriver
+    emulates no device pixel ratio or touch screen), the check is logged as not run."""
+    reply = play.call("start", settings)
+    if "unsupported" in reply:
+        play.report.skip(what, reply["unsupported"])
+        return False
+    return True
+
+
 def phone_by_taps(driver, play):
     """A phone held upright: the whole board is shown, smaller, at the phone's resolution, and
     a game is played by taps on the squares and on the menu and the dialog."""
-    play.call("start", PHONE)
+    if not started(play, PHONE, "a phone's viewport played by taps"):
+        return
     layout = play.call("layout")
     area, viewport = layout["area"], layout["viewport"]
     play.check(area[0] >= 0 and area[0] + area[2] <= viewport[0] + 0.5 and area[1] + area[3] <=
@@ -179,7 +194,8 @@ def hidpi(driver, play):
     """Device pixel ratios of 2 and 3: the picture drawn at that resolution, every line and
     disc at its place and size there, shown unscaled."""
     for scale in HIDPI_SCALES:
-        play.call("start", {"scale": scale})
+        if not started(play, {"scale": scale}, "device pixel ratio %d" % scale):
+            continue
         seen = shown_unscaled(play, "device pixel ratio %d: the screen shows the canvas "
                               "unscaled" % scale)
         wanted = (scale * expect.BOARD_AREA_MINIMUM[0], scale * expect.BOARD_AREA_MINIMUM[1])
@@ -252,24 +268,25 @@ def offline_reload(driver, play):
 
 
 def unsupported_notice(driver, play):
-    """A browser without JavaScript promise integration: one sentence naming the browsers that
-    work, and no board."""
-    play.call("start", {"no_jspi": True})
+    """A browser that cannot run the game (here one without WebAssembly): one sentence naming
+    the browsers and versions that work, and no board."""
+    play.call("start", {"without_webassembly": True})
     notice = play.call("text", "unsupported")
-    play.check(notice["shown"] and notice["text"] == UNSUPPORTED_NOTICE, "without JSPI: the page "
+    play.check(notice["shown"] and notice["text"] == UNSUPPORTED_NOTICE, "without WebAssembly: the page "
                "says in one sentence which browsers and versions play the game",
                UNSUPPORTED_NOTICE, notice)
     for part in ("client-area", "menu-bar"):
-        play.check(not play.call("text", part)["shown"], "without JSPI: no %s shows" % part)
+        play.check(not play.call("text", part)["shown"], "without WebAssembly: no %s shows" % part)
 
 
 def accessible_dialogs(driver, play):
     """The dialogs as assistive technology gets them: dialogs named by their titles, modal,
     their controls labelled; the question an alert dialog described by its text."""
     if driver.options.browser != "chromium":
-        play.report.skip("the dialogs in the accessibility tree", "WebDriver BiDi gives no "
-                         "accessibility tree; the boxes' roles, titles and modality are read "
-                         "from the page")
+        play.report.skip("the dialogs in the accessibility tree", "only Chromium's DevTools "
+                         "protocol gives the accessibility tree (WebDriver BiDi and W3C WebDriver "
+                         "give none); the boxes' roles, titles and modality are read from the "
+                         "page")
         return
     play.call("start")
     play.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
