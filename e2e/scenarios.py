@@ -194,8 +194,8 @@ PLATFORM_SCENARIOS = {
         ("offline", [
             ("offline after the first load, updated when the site changes",),
         ]),
-        ("without JSPI", [
-            ("the notice without JSPI",),
+        ("without WebAssembly", [
+            ("the notice without WebAssembly",),
         ]),
         ("the dialogs for assistive technology", [
             ("the dialogs in the accessibility tree",),

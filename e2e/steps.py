@@ -1176,7 +1176,11 @@ def check_green_outside(play, what):
 def enlarged_window(play):
     before = play.board_area
     wanted = expect.ENLARGED_BOARD_AREA
-    area = play.call("resize", *wanted)["board_area"]
+    reply = play.call("resize", *wanted)
+    if "unsupported" in reply:
+        play.report.skip("enlarged window", reply["unsupported"])
+        return
+    area = reply["board_area"]
     play.check(area[0] >= wanted[0] and area[1] >= wanted[1], "enlarged window: the board area "
                "grows", "at least %d x %d" % tuple(wanted), "%d x %d (was %d x %d)" % (
                    tuple(area) + tuple(before)))

@@ -3,8 +3,11 @@
 // page calls, and the functions each piece offers the others.
 //
 // Texts cross to the page as NUL-terminated UTF-8. The page's calls that wait for the player
-// (the dialogs) suspend the WebAssembly stack until the player answers; the computer's timer
-// keeps calling in meanwhile, on a stack of its own, so dialogs nest as modal loops do.
+// (the dialogs) suspend the call into the module until the player answers: the build passes
+// the module through Binaryen's Asyncify, which lets such a call save its frames into a buffer
+// of the program's (suspended_calls_buffer) and return, and later resume from them. The
+// computer's timer keeps calling in meanwhile, so dialogs nest as modal loops do, and the
+// page resumes the waiting calls innermost first.
 #pragma once
 
 #include <cstddef>
@@ -82,6 +85,10 @@ PAGE_ENTRY("on_help_about") void on_help_about();
 // Where the page writes a text it hands in (a key's name), NUL-terminated, and its size.
 PAGE_ENTRY("page_input_buffer") char* page_input_buffer();
 PAGE_ENTRY("page_input_capacity") int page_input_capacity();
+// Where the page keeps the saved frames of the calls waiting for the player, one after the
+// other (a dialog opened over another is the later one), and its size in bytes.
+PAGE_ENTRY("suspended_calls_buffer") uint8_t* suspended_calls_buffer();
+PAGE_ENTRY("suspended_calls_capacity") int suspended_calls_capacity();
 }
 
 constexpr int PAGE_INPUT_CAPACITY = 64;

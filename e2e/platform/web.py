@@ -1,9 +1,11 @@
 """What only the browser program is asked, in the suite's words: a phone's viewport played by
 taps, device pixel ratios of 2 and 3, offline play after the first load and an update of the
-site's files, the notice where JSPI is missing, the dialogs in the accessibility tree, the page
-installable as an app. The steps use the browser driver's own verbs (layout, canvas_pixels,
-service_worker, offline, reload, fetch, change_site, text, accessibility, installability and
-the start options viewport, scale, touch, profile, no_jspi: see web/e2e/agent.mjs)."""
+site's files, the notice where the browser cannot run the game, the dialogs in the
+accessibility tree, the page installable as an app. The steps use the browser driver's own
+verbs (layout, canvas_pixels, service_worker, offline, reload, fetch, change_site, text,
+accessibility, installability and the start options viewport, scale, touch, profile,
+without_webassembly: see web/e2e/agent.mjs); what a browser's driver cannot give is logged as
+not run, with why."""
 
 import base64
 
@@ -13,8 +15,9 @@ import referee
 import steps
 
 # What only a browser is asked, written here apart from the page on purpose.
-UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 137 以降、"
-                      "または Firefox の 153 以降で開いてください。")
+UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 84 以降、"
+                      "Firefox の 98 以降、または Safari の 15.4 以降（iPhone と iPad では iOS と "
+                      "iPadOS の 15.4 以降）で開いてください。")
 PHONE = {"viewport": [390, 844], "scale": 3, "touch": True}
 PHONE_MOVES = 3
 SERVICE_WORKER_WAIT_MS = 30000
@@ -74,10 +77,21 @@ def new_game_on_the_defaults(play, what):
               "open")
 
 
+def started(play, settings, what):
+    """Starts the page with these settings; where the browser cannot be given them (WebDriver
+    emulates no device pixel ratio or touch screen), the check is logged as not run."""
+    reply = play.call("start", settings)
+    if "unsupported" in reply:
+        play.report.skip(what, reply["unsupported"])
+        return False
+    return True
+
+
 def phone_by_taps(play):
     """A phone held upright: the whole board is shown, smaller, at the phone's resolution, and
     a game is played by taps on the squares and on the menu and the dialog."""
-    play.call("start", PHONE)
+    if not started(play, PHONE, "a phone's viewport played by taps"):
+        return
     layout = play.call("layout")
     area, viewport = layout["area"], layout["viewport"]
     play.check(area[0] >= 0 and area[0] + area[2] <= viewport[0] + 0.5 and area[1] + area[3] <=
@@ -129,7 +143,8 @@ def wait_for_reply(play, position):
 def hidpi(play, scale):
     """A device pixel ratio of 2 or 3: the picture drawn at that resolution, every line and
     disc at its place and size there, shown unscaled."""
-    play.call("start", {"scale": scale})
+    if not started(play, {"scale": scale}, "device pixel ratio %d" % scale):
+        return
     seen = shown_unscaled(play, "device pixel ratio %d: the screen shows the canvas "
                           "unscaled" % scale)
     wanted = (scale * expect.BOARD_AREA_MINIMUM[0], scale * expect.BOARD_AREA_MINIMUM[1])
@@ -200,15 +215,16 @@ def offline_reload(play):
 
 
 def unsupported_notice(play):
-    """A browser without JavaScript promise integration: one sentence naming the browsers that
-    work, and no board."""
-    play.call("start", {"no_jspi": True})
+    """A browser that cannot run the game (here one without WebAssembly): one sentence naming
+    the browsers and versions that work, and no board."""
+    play.call("start", {"without_webassembly": True})
     notice = play.call("text", "unsupported")
-    play.check(notice["shown"] and notice["text"] == UNSUPPORTED_NOTICE, "without JSPI: the page "
-               "says in one sentence which browsers and versions play the game",
+    play.check(notice["shown"] and notice["text"] == UNSUPPORTED_NOTICE, "without WebAssembly: "
+               "the page says in one sentence which browsers and versions play the game",
                UNSUPPORTED_NOTICE, notice)
     for part in ("client-area", "menu-bar"):
-        play.check(not play.call("text", part)["shown"], "without JSPI: no %s shows" % part)
+        play.check(not play.call("text", part)["shown"], "without WebAssembly: no %s shows" %
+                   part)
 
 
 def accessible_dialogs(play):
@@ -247,7 +263,7 @@ ROWS = {
     "a game by taps on a phone": phone_by_taps,
     "the canvas at a device pixel ratio": hidpi,
     "offline after the first load, updated when the site changes": offline_reload,
-    "the notice without JSPI": unsupported_notice,
+    "the notice without WebAssembly": unsupported_notice,
     "the dialogs in the accessibility tree": accessible_dialogs,
     "installable as an app": installable,
 }

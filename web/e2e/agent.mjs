@@ -1,13 +1,15 @@
 #!/usr/bin/env node
 // The browser program's driver for the end-to-end suite: answers the suite's verbs
 // (e2e/protocol.md) on its standard input and output, one JSON line each way, and carries each
-// verb out in a real browser through puppeteer-core: Debian's Chromium or Firefox ESR,
-// headless. It serves the site itself, from a copy of its own, on 127.0.0.1, so that it can go
-// offline and change the site's files. Besides, it has the browser's own verbs for the checks
-// only a browser makes (e2e/platform/web.py).
+// verb out in a real browser: Debian's Chromium or Firefox ESR, headless, through
+// puppeteer-core; Debian's WebKitGTK (on the display it is given) or WPE WebKit (headless)
+// through W3C WebDriver (webdriver.mjs, shaped as the part of puppeteer-core used here). It
+// serves the site itself, from a copy of its own, on 127.0.0.1, so that it can go offline and
+// change the site's files. Besides, it has the browser's own verbs for the checks only a
+// browser makes (e2e/platform/web.py).
 //
-//   web/e2e/agent.mjs --front-end web-chromium|web-firefox --program SITE --out FOLDER
-//       [--modules NODE_MODULES]      (default build/web-e2e/node_modules, web/e2e/install-driver's)
+//   web/e2e/agent.mjs --front-end web-chromium|web-firefox|web-webkit|web-wpe --program SITE
+//       --out FOLDER [--modules NODE_MODULES]   (default build/web-e2e/node_modules)
 //
 // Input is real input: mouse clicks, taps and keys as the browser's own input events. Pixels
 // are read from the page: the board's from its canvas, the rest from screenshots.
@@ -19,6 +21,7 @@ import {extname, join, normalize, resolve} from 'node:path';
 import {createInterface} from 'node:readline';
 import {execFileSync} from 'node:child_process';
 import {readPng} from './png.mjs';
+import {launch as launchWebDriver, Unsupported} from './webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
 const REPO = resolve(HERE, '..', '..');
@@ -47,11 +50,24 @@ const BROWSERS = {
     front_end: 'web-firefox',
     launch: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true},
   },
+  // Safari's engine: WebKitGTK on the display the agent is given, and WPE WebKit with cog's
+  // headless platform, both through the W3C WebDriver protocol.
+  webkit: {
+    front_end: 'web-webkit',
+    webdriver: {driver: '/usr/bin/WebKitWebDriver', capabilities: {browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': {args: ['--automation'], useOverlayScrollbars: true}}},
+  },
+  wpe: {
+    front_end: 'web-wpe',
+    webdriver: {driver: '/usr/bin/WPEWebDriver', capabilities: {'wpe:browserOptions': {
+      binary: '/usr/bin/cog', args: ['--platform=headless', '--automation']}}},
+  },
 };
 const browserName = options['front-end'].replace(/^web-/, '');
 const browserKind = BROWSERS[browserName];
-// A page wide and tall enough for the board area at its own size under the menu bar.
-const DEFAULT_VIEWPORT = {width: 800, height: 640};
+// A page wide and tall enough for the board area at its own size under the menu bar, as large
+// as cog's headless platform, which keeps its size.
+const DEFAULT_VIEWPORT = {width: 800, height: 600};
 const READY_TIMEOUT_MS = 60000;
 const POLL_MS = 2;
 const MIME_TYPES = {
@@ -78,6 +94,7 @@ cpSync(resolve(options.program), siteCopy, {recursive: true});
 
 let serving = true;
 const sockets = new Set();
+const documentScripts = [];
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
   let file = join(siteCopy, path);
@@ -88,7 +105,13 @@ const server = createServer((request, response) => {
   }
   response.writeHead(200, {'Content-Type': MIME_TYPES[extname(file)] || 'application/octet-stream',
     'Cache-Control': 'no-cache'});
-  response.end(readFileSync(file));
+  let body = readFileSync(file);
+  // Where the browser cannot run a script before the page's own, the page is given it first.
+  if (extname(file) === '.html' && documentScripts.length > 0) {
+    body = body.toString('utf8').replace('<head>',
+        `<head><script>${documentScripts.join('\n')}</script>`);
+  }
+  response.end(body);
 });
 server.on('connection', (socket) => {
   sockets.add(socket);
@@ -116,7 +139,9 @@ async function goOnline() {
 
 // ---- the browser ----
 
-const browser = await puppeteer.launch(browserKind.launch);
+const browser = browserKind.webdriver ?
+  await launchWebDriver({...browserKind.webdriver, scripts: documentScripts}) :
+  await puppeteer.launch(browserKind.launch);
 let context = null;
 let page = null;
 let startOptions = {};
@@ -166,10 +191,11 @@ async function openPage(settings) {
     isMobile: Boolean(settings.touch),
     hasTouch: Boolean(settings.touch),
   });
-  if (settings.no_jspi) {
+  // A browser that cannot run the game: none has WebAssembly where it is switched off (as
+  // Safari's Lockdown Mode does).
+  if (settings.without_webassembly) {
     await page.evaluateOnNewDocument(() => {
-      delete WebAssembly.Suspending;
-      delete WebAssembly.promising;
+      delete window.WebAssembly;
     });
   }
   await page.evaluateOnNewDocument(probe);
@@ -214,8 +240,21 @@ async function pointAt(x, y) {
 }
 
 async function screenshotPixels(clip) {
-  const png = await page.screenshot({type: 'png', clip, captureBeyondViewport: false});
-  return readPng(Buffer.from(png));
+  if (!browserKind.webdriver) {
+    const png = await page.screenshot({type: 'png', clip, captureBeyondViewport: false});
+    return readPng(Buffer.from(png));
+  }
+  // WebDriver gives the whole viewport: the clip is cut out of it.
+  const whole = readPng(await page.screenshot({type: 'png'}));
+  const [left, top] = [Math.round(clip.x), Math.round(clip.y)];
+  const [width, height] = [Math.min(Math.round(clip.width), whole.width - left),
+    Math.min(Math.round(clip.height), whole.height - top)];
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    whole.rgb.copy(rgb, y * width * 3, ((top + y) * whole.width + left) * 3,
+        ((top + y) * whole.width + left + width) * 3);
+  }
+  return {width, height, rgb};
 }
 
 // ---- the verbs ----
@@ -227,15 +266,20 @@ const verbs = {
   async start(settings = {}) {
     await closePage();
     startOptions = settings;
-    await openPage(settings);
+    try {
+      await openPage(settings);
+    } catch (error) {
+      if (error instanceof Unsupported) return {unsupported: error.message};
+      throw error;
+    }
     const started = now();
     await page.goto(siteUrl, {waitUntil: 'load'});
     await measureClock();
-    if (settings.no_jspi) return {started, title: await page.title(), board_area: null};
+    if (settings.without_webassembly) return {started, title: await page.title(), board_area: null};
     if (!(await waitUntilReady())) return {error: 'the board never showed'};
     const layout = await inPage('layout');
     const fit = layout.area[2] / layout.boardPixels[0];
-    const known = ['scale', 'viewport', 'touch', 'no_jspi', 'profile'];
+    const known = ['scale', 'viewport', 'touch', 'without_webassembly', 'profile'];
     return {started, title: layout.title,
       board_area: [Math.round(layout.client[2] / fit), Math.round(layout.client[3] / fit)],
       ignored: Object.keys(settings).filter((name) => !known.includes(name))};
@@ -293,8 +337,13 @@ const verbs = {
   async resize(width, height) {
     const layout = await inPage('layout');
     const viewport = page.viewport();
-    await page.setViewport({...viewport, width: viewport.width + Math.max(0, width - layout.client[2]),
-      height: viewport.height + Math.max(0, height - layout.client[3])});
+    try {
+      await page.setViewport({...viewport, width: viewport.width + Math.max(0, width - layout.client[2]),
+        height: viewport.height + Math.max(0, height - layout.client[3])});
+    } catch (error) {
+      if (error instanceof Unsupported) return {unsupported: error.message};
+      throw error;
+    }
     const after = await waitFor(() => inPage('layout'),
         (after) => after.client[2] >= width && after.client[3] >= height, READY_TIMEOUT_MS);
     if (after.client[2] < width || after.client[3] < height) return {error: 'the page did not grow'};
@@ -435,8 +484,9 @@ const verbs = {
   // the browser exposes them.
   async accessibility() {
     if (browserName !== 'chromium') {
-      return {unsupported: 'WebDriver BiDi gives no accessibility tree; the boxes\' roles, ' +
-        'titles and modality are read from the page'};
+      return {unsupported: 'only Chromium\'s DevTools protocol gives the accessibility tree ' +
+        '(WebDriver BiDi and W3C WebDriver give none); the boxes\' roles, titles and modality ' +
+        'are read from the page'};
     }
     const snapshot = await page.accessibility.snapshot({interestingOnly: false});
     const found = [];

@@ -27,8 +27,7 @@ function pressDefaultOnEnter(dialog) {
   dialog.addEventListener('keydown', (event) => {
     if (event.key !== 'Enter' || event.target.tagName === 'BUTTON') return;
     event.preventDefault();
-    const form = dialog.querySelector('form');
-    form.requestSubmit(form.querySelector('button.default'));
+    dialog.querySelector('button.default').click();
   });
 }
 

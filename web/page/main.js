@@ -1,6 +1,5 @@
 // The page's entry: where the browser can run the game it loads the program and connects the
-// board, the menu, the dialogs and the timer to it; where it cannot, it says so in one sentence
-// instead of showing a board that would not work. A confirmed exit ends the program: the page
+// board, the menu, the dialogs and the timer to it. A confirmed exit ends the program: the page
 // then says that the game has ended and offers to start it again.
 
 import {announce, createBoardAccessible, focusBoard, focusSquare, nameSquare, onCellActivated,
@@ -10,7 +9,7 @@ import {connectBoardView, createBoardView, fillRect, setBoardArea, showPicture} 
 import {anyDialogOpen, isChecked, runDialog, runMessage, runQuestion, setText} from './dialogs.js';
 import {createMenu} from './menu.js';
 import {keepForOffline} from './offline.js';
-import {canRunProgram, loadProgram} from './program.js';
+import {loadProgram} from './program.js';
 import {startTimer, stopTimer} from './timer.js';
 
 const byId = (id) => document.getElementById(id);
@@ -31,10 +30,8 @@ function endProgram() {
 }
 
 async function start() {
-  if (!canRunProgram()) {
-    showInstead('unsupported');
-    return;
-  }
+  // The page's first script has found that this browser cannot run the game, and said so.
+  if (document.documentElement.hasAttribute('data-cannot-start')) return;
   keepForOffline('sw.js');
   byId('restart').addEventListener('click', () => location.reload());
   createBoardView({
