@@ -168,7 +168,7 @@ def failed_start(play, step):
         return
     # Every window of the game is a box to the driver here: it has no main one. A main window
     # shown by mistake would follow the box at once.
-    steps.poll(lambda: play.call("boxes")["boxes"])
+    steps.poll(lambda: play.call("boxes")["boxes"] or play.call("exit_status", 0)["ended"])
     time.sleep(expect.REACTION_MS / 1000.0)
     windows = play.call("boxes")["boxes"]
     play.check(started["title"] is None, "%s: the start shows no main window first" % what,

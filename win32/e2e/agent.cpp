@@ -260,7 +260,8 @@ bool ended(HANDLE process) {
 }
 
 // {"start_failure": STEP} starts the test build made to fail that step of its start ("none":
-// no failure); the reply comes once its first window shows, the main window or not.
+// no failure); the reply comes once its first window shows, the main window or not, or once
+// it has ended.
 std::string verb_start(const Json& request) {
     if (game.process && !ended(game.process)) {
         return fail("a game is already running");
@@ -286,7 +287,7 @@ std::string verb_start(const Json& request) {
             return game.main_window || !windows.empty() || ended(game.process);
         },
         STARTUP_TIMEOUT_MS);
-    if (!game.main_window && failure && !process_windows(game.process_id, false).empty()) {
+    if (!game.main_window && failure) {
         return object({{"started", number(started)}, {"title", "null"}, {"board_area", "null"}});
     }
     if (!game.main_window) {
