@@ -28,7 +28,8 @@ DISC_PIXEL = {referee.BLACK: BLACK_PIXEL, referee.WHITE: WHITE_PIXEL, referee.EM
 # Where the reference has its discs: the start position's four squares.
 REFERENCE_DISCS = {(4, 4): referee.WHITE, (5, 4): referee.BLACK, (4, 5): referee.BLACK,
                    (5, 5): referee.WHITE}
-# The drawing's extent on both axes: the outer edge of the last grid line.
+# The drawing's extent on both axes: the outer edges of the first and last grid lines.
+DRAWING_FIRST = expect.GRID_ORIGIN - expect.GRID_LINE_WIDTH // 2
 DRAWING_LAST = (expect.GRID_ORIGIN + (expect.GRID_LINES - 1) * PITCH +
                 expect.GRID_LINE_WIDTH // 2)
 

@@ -188,14 +188,13 @@ PLATFORM_SCENARIOS = {
             ("a game by taps on a phone",),
         ]),
         ("device pixel ratios", [
-            ("the canvas at a device pixel ratio",     2),
-            ("the canvas at a device pixel ratio",     3),
+            ("the canvas at every device pixel ratio",),
         ]),
         ("offline", [
             ("offline after the first load, updated when the site changes",),
         ]),
-        ("without WebAssembly", [
-            ("the notice without WebAssembly",),
+        ("when the game cannot start", [
+            ("whenever the game cannot start, the page says why",),
         ]),
         ("the dialogs for assistive technology", [
             ("the dialogs in the accessibility tree",),

@@ -1,6 +1,7 @@
 // The board view: the shapes of the portable picture rasterised here into a back buffer of
-// RGBA pixels at the canvas's own resolution (the frame once per size, the discs after every
-// change), copied to the canvas whole, with the keyboard cursor drawn on top of the copy.
+// RGBA pixels at the canvas's own resolution (the frame once per size, after every change the
+// squares whose picture changed), of which only the part that changed is copied to the canvas,
+// with the keyboard cursor drawn on top of the copy.
 // A pixel belongs to a shape when its centre lies inside it, which at scale 1 gives exactly
 // the pixels of the Windows picture; at any other scale the same geometry is drawn at the
 // device's resolution, so edges stay as sharp as at scale 1. Presses and keys go to match
@@ -32,6 +33,23 @@ int buffer_height = 0;
 double scale = 1.0;
 bool board_has_focus = false;
 
+// A rectangle of device pixels, left <= x < right and top <= y < bottom; empty when
+// left >= right.
+struct PixelBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+constexpr PixelBox NO_PIXELS = {0, 0, 0, 0};
+// What has changed in the back buffer since it was last copied to the canvas, and where the
+// canvas shows the cursor over the copy.
+PixelBox changed_pixels = NO_PIXELS;
+PixelBox cursor_pixels = NO_PIXELS;
+// What each square of the back buffer shows: EMPTY, BLACK or WHITE, or NOT_DRAWN.
+constexpr int8_t NOT_DRAWN = -1;
+int8_t drawn_cells[BOARD_CELLS];
+
 // The first device pixel whose centre lies at or beyond board coordinate v, kept on the
 // surface (limit is the surface's width or height).
 int first_pixel_at(double v, int limit) {
@@ -40,6 +58,26 @@ int first_pixel_at(double v, int limit) {
         return 0;
     }
     return pixel > limit ? limit : pixel;
+}
+
+void add_pixels(PixelBox* box, const PixelBox& more) {
+    if (more.left >= more.right || more.top >= more.bottom) {
+        return;
+    }
+    if (box->left >= box->right) {
+        *box = more;
+        return;
+    }
+    box->left = more.left < box->left ? more.left : box->left;
+    box->top = more.top < box->top ? more.top : box->top;
+    box->right = more.right > box->right ? more.right : box->right;
+    box->bottom = more.bottom > box->bottom ? more.bottom : box->bottom;
+}
+
+// The device pixels of the board rectangle left <= x < right, top <= y < bottom.
+PixelBox pixels_of(double left, double top, double right, double bottom) {
+    return {first_pixel_at(left, buffer_width), first_pixel_at(top, buffer_height),
+            first_pixel_at(right, buffer_width), first_pixel_at(bottom, buffer_height)};
 }
 
 void put_pixel(int x, int y, uint32_t rgb) {
@@ -134,15 +172,14 @@ void paint_shapes(const Shape* shapes, int count) {
 
 // A board rectangle drawn on the canvas over the copied picture.
 void fill_canvas_rectangle(int left, int top, int right, int bottom, uint32_t rgb) {
-    const int x = first_pixel_at(left, buffer_width);
-    const int y = first_pixel_at(top, buffer_height);
-    page_fill_rect(x, y, first_pixel_at(right, buffer_width) - x,
-                   first_pixel_at(bottom, buffer_height) - y, rgb);
+    const PixelBox box = pixels_of(left, top, right, bottom);
+    page_fill_rect(box.left, box.top, box.right - box.left, box.bottom - box.top, rgb);
 }
 
 // The cursor's ring lies between the disc box and the grid: four thin rectangles.
 void draw_cursor() {
     const CursorBox box = cursor_box(cursor_column, cursor_row);
+    cursor_pixels = pixels_of(box.left, box.top, box.right, box.bottom);
     const int line = CURSOR_LINE_WIDTH;
     fill_canvas_rectangle(box.left, box.top, box.right, box.top + line, CURSOR_COLOUR);
     fill_canvas_rectangle(box.left, box.bottom - line, box.right, box.bottom, CURSOR_COLOUR);
@@ -193,18 +230,49 @@ void create_back_buffer(int width, int height) {
     scale = static_cast<double>(width) / BOARD_AREA_WIDTH;
     Shape frame[FRAME_SHAPE_COUNT];
     paint_shapes(frame, describe_board_frame(frame));
+    for (int8_t& cell : drawn_cells) {
+        cell = NOT_DRAWN;
+    }
+    changed_pixels = {0, 0, width, height};
 }
 
+// A marked square keeps what it showed (the legal moves are not drawn), so the squares drawn
+// are those whose disc or blank differs from what they show: every other square is passed on
+// marked, and nothing is drawn for it.
 void draw_discs() {
+    if (back_buffer == nullptr) {
+        return;
+    }
+    Board changed;
+    for (int index = 0; index < BOARD_CELLS; ++index) {
+        const int8_t cell = board[index];
+        const bool shown = cell == EMPTY || cell == BLACK || cell == WHITE;
+        changed[index] = shown && cell != drawn_cells[index] ? cell : MARK;
+        if (shown) {
+            drawn_cells[index] = cell;
+        }
+    }
     Shape discs[PLAYABLE_SQUARES];
-    paint_shapes(discs, describe_discs(board, discs));
+    const int count = describe_discs(changed, discs);
+    paint_shapes(discs, count);
+    for (int i = 0; i < count; ++i) {
+        add_pixels(&changed_pixels,
+                   pixels_of(discs[i].left, discs[i].top, discs[i].right, discs[i].bottom));
+    }
 }
 
+// The canvas gets the changed pixels and, where the cursor showed, the picture back.
 void paint_board_view() {
     if (back_buffer == nullptr) {
         return;
     }
-    page_show_picture(back_buffer, buffer_width, buffer_height);
+    add_pixels(&changed_pixels, cursor_pixels);
+    cursor_pixels = NO_PIXELS;
+    if (changed_pixels.left < changed_pixels.right) {
+        page_show_picture(back_buffer, buffer_width, buffer_height, changed_pixels.left,
+                          changed_pixels.top, changed_pixels.right, changed_pixels.bottom);
+    }
+    changed_pixels = NO_PIXELS;
     if (cursor_shown && board_has_focus) {
         draw_cursor();
     }
@@ -218,12 +286,14 @@ void release_back_buffer() {
 }
 
 // A new size (the first one, a zoom, a turned phone): the whole picture is drawn afresh at
-// the canvas's resolution.
+// the canvas's resolution. A canvas given its size again is blank: it gets the whole picture.
 void on_board_resize(int width, int height) {
     if (width != buffer_width || height != buffer_height || back_buffer == nullptr) {
         create_back_buffer(width, height);
         draw_discs();
     }
+    changed_pixels = {0, 0, buffer_width, buffer_height};
+    cursor_pixels = NO_PIXELS;
     paint_board_view();
 }
 

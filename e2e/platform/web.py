@@ -1,29 +1,49 @@
-"""What only the browser program is asked, in the suite's words: a phone's viewport played by
-taps, device pixel ratios of 2 and 3, offline play after the first load and an update of the
-site's files, the notice where the browser cannot run the game, the dialogs in the
-accessibility tree, the page installable as an app. The steps use the browser driver's own
-verbs (layout, canvas_pixels, service_worker, offline, reload, fetch, change_site, text,
-accessibility, installability and the start options viewport, scale, touch, profile,
-without_webassembly: see web/e2e/agent.mjs); what a browser's driver cannot give is logged as
-not run, with why."""
+"""What only the browser program is asked, in the suite's words: a phone held upright and
+sideways played by taps, device pixel ratios whole and fractional, offline play after the first
+load and an update of the site's files, the sentence that says why whenever the game cannot
+start, the dialogs in the accessibility tree, the page installable as an app. The steps use the
+browser driver's own verbs (layout, canvas_pixels, service_worker, plant_caches, offline,
+reload, update_notice, has_rule, fetch, change_site, text, accessibility, installability and
+the start options viewport, scale, touch, profile, without_webassembly, javascript, from_file,
+fail, truncate: see web/e2e/agent.mjs); what a browser's driver cannot give is logged as not
+run, with why."""
 
 import base64
+import math
+import os
+import re
 
 import expectations as expect
 import picture
 import referee
 import steps
 
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
 # What only a browser is asked, written here apart from the page on purpose.
 UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 84 以降、"
                       "Firefox の 98 以降、または Safari の 15.4 以降（iPhone と iPad では iOS と "
                       "iPadOS の 15.4 以降）で開いてください。")
-PHONE = {"viewport": [390, 844], "scale": 3, "touch": True}
+# A phone at ratio 3, held sideways and upright (the game is played upright, last).
+PHONES = [("sideways", {"viewport": [844, 390], "scale": 3, "touch": True}),
+          ("upright", {"viewport": [390, 844], "scale": 3, "touch": True})]
+# Whole ratios and those of most Windows laptops and many phones.
+PIXEL_RATIOS = [1.25, 1.5, 1.75, 2, 2.625, 3]
+# What the grid fills of a phone's narrower side, and the height of a finger's tap target
+# (Apple's 44 points).
+GRID_FILLS = 0.95
+FINGER_PX = 44
+# How far the grid may be off centre: its place and size are whole device pixels.
+CENTRED_PX = 2
+# How far the board area may grow so that its canvas lies on whole device pixels (at ratio
+# 2.625 only every eighth device pixel is a quarter CSS pixel).
+BOARD_SIZE_SLACK = 0.01
 PHONE_MOVES = 3
 SERVICE_WORKER_WAIT_MS = 30000
 STYLE_FILE = "style.css"
+# Caches another site on the same origin keeps: one of its own, one of another copy of the game.
+OTHER_SITES_CACHES = ["another site", "sorakusu http://127.0.0.1/elsewhere/ 0123456789abcdef"]
 
-POINTS = {}
 
 
 def pixels_of(reply, key="pixels"):
@@ -41,16 +61,13 @@ def shown_unscaled(play, what):
     as sharp as the program drew it."""
     seen = play.call("canvas_pixels")
     same_size = (seen["width"], seen["height"]) == (seen["screen_width"], seen["screen_height"])
-    equal = same_size and pixels_of(seen) == pixels_of(seen, "screen")
-    play.check(equal, what, "the screen's pixels equal the canvas's, %d x %d" % (
-        seen["width"], seen["height"]), "%d x %d on the screen, %s" % (
-            seen["screen_width"], seen["screen_height"], "equal" if equal else "different"))
+    canvas, screen = pixels_of(seen), pixels_of(seen, "screen")
+    different = sum(canvas[i:i + 3] != screen[i:i + 3] for i in range(0, len(canvas), 3)) \
+        if same_size else None
+    play.check(different == 0, what, "the screen's pixels equal the canvas's, %d x %d" % (
+        seen["width"], seen["height"]), "%d x %d on the screen, %s pixels differ" % (
+            seen["screen_width"], seen["screen_height"], different))
     return seen
-
-
-def centre_colour(data, width, scale, square):
-    x, y = picture.square_centre(square)
-    return picture.pixel(data, int(x * scale), int(y * scale), width)
 
 
 def next_announcement(play, wanted):
@@ -87,27 +104,78 @@ def started(play, settings, what):
     return True
 
 
-def phone_by_taps(play):
-    """A phone held upright: the whole board is shown, smaller, at the phone's resolution, and
-    a game is played by taps on the squares and on the menu and the dialog."""
-    if not started(play, PHONE, "a phone's viewport played by taps"):
-        return
-    layout = play.call("layout")
-    area, viewport = layout["area"], layout["viewport"]
-    play.check(area[0] >= 0 and area[0] + area[2] <= viewport[0] + 0.5 and area[1] + area[3] <=
-               viewport[1] + 0.5 and area[2] < expect.BOARD_AREA_MINIMUM[0],
-               "a phone's viewport: the whole board area shows, scaled down to its width",
-               "within %s" % viewport, area)
-    play.check(abs(layout["devicePixels"][0] - area[2] * PHONE["scale"]) <= 1,
-               "a phone's viewport: the canvas has a pixel for each of the screen's",
-               area[2] * PHONE["scale"], layout["devicePixels"][0])
-    seen = shown_unscaled(play, "a phone's viewport: the screen shows the canvas unscaled")
+def centre_colour(seen, scale, square):
+    """The colour at the centre of a square's disc box in the canvas part seen."""
+    x, y = picture.square_centre(square)
+    return picture.pixel(pixels_of(seen), int(x * scale) - seen["left"],
+                         int(y * scale) - seen["top"], seen["width"])
+
+
+def pure_colours(play, seen, what):
     data = pixels_of(seen)
-    blended = {picture.pixel(data, x, y, seen["width"]) for y in range(seen["height"])
+    colours = {picture.pixel(data, x, y, seen["width"]) for y in range(seen["height"])
                for x in range(seen["width"])}
-    play.check(blended <= set(picture.PURE), "a phone's viewport: the board is drawn in its "
-               "three colours only, no blended edges", sorted(picture.PURE), sorted(blended))
-    new_game_on_the_defaults(play, "a phone's viewport: taps on the menu and on OK")
+    play.check(colours <= set(picture.PURE), "%s: the board is drawn in its three colours "
+               "only, no blended edges or seams" % what, sorted(picture.PURE), sorted(colours))
+
+
+def grid_fills(play, what):
+    """Where the board area does not fit, the grid fills the client area's narrower side,
+    centred, whole; the canvas has a pixel for each of the screen's."""
+    layout = play.call("layout")
+    area, client, ratio = layout["area"], layout["client"], layout["ratio"]
+    fit = area[2] / layout["boardPixels"][0]
+    grid = [area[0] + picture.DRAWING_FIRST * fit, area[1] + picture.DRAWING_FIRST * fit,
+            area[0] + (picture.DRAWING_LAST + 1) * fit, area[1] + (picture.DRAWING_LAST + 1) * fit]
+    room = [client[0], client[1], client[0] + client[2], client[1] + client[3]]
+    inside = all(grid[i] >= room[i] - 1 for i in (0, 1)) and all(
+        grid[i] <= room[i] + 1 for i in (2, 3))
+    play.check(inside, "%s: the whole grid shows" % what, "within %s" % room, grid)
+    narrow = min(client[2], client[3])
+    play.check(grid[2] - grid[0] >= narrow * GRID_FILLS, "%s: the grid fills the screen's "
+               "narrower side" % what, "at least %d%% of %d px" % (GRID_FILLS * 100, narrow),
+               "%.1f px" % (grid[2] - grid[0]))
+    margins = [grid[0] - room[0], room[2] - grid[2], grid[1] - room[1], room[3] - grid[3]]
+    play.check(abs(margins[0] - margins[1]) <= CENTRED_PX and
+               abs(margins[2] - margins[3]) <= CENTRED_PX,
+               "%s: the grid is centred" % what, "equal margins", margins)
+    play.check(abs(layout["devicePixels"][0] - area[2] * ratio) <= 1, "%s: the canvas has a "
+               "pixel for each of the screen's" % what, area[2] * ratio, layout["devicePixels"][0])
+    return layout
+
+
+def phone_by_taps(play):
+    """A phone held upright and sideways: the grid fills the screen, whole, at the phone's
+    resolution; the settings dialog's controls are large enough for a finger; a game is played
+    by taps on the squares, the menu and the dialog."""
+    for held, settings in PHONES:
+        what = "a phone held %s" % held
+        reply = play.call("start", settings)
+        if "unsupported" in reply:
+            # The phone's viewport all the same, at ratio 1 and by the mouse.
+            play.report.skip("%s, at ratio 3 by taps" % what, reply["unsupported"])
+            reply = play.call("start", {"viewport": settings["viewport"]})
+            if "unsupported" in reply:
+                play.report.skip(what, reply["unsupported"])
+                return
+        layout = grid_fills(play, what)
+        seen = shown_unscaled(play, "%s: the screen shows the canvas unscaled" % what)
+        pure_colours(play, seen, what)
+    play.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
+    box = steps.await_box(play, expect.SETTINGS_TITLE, "a phone: the settings")
+    small = [(control["id"], control["place"][3]) for control in
+             play.call("controls", box["id"])["controls"] if control["kind"] != "frame" and
+             control["place"][3] < FINGER_PX]
+    if not layout["coarse_pointer"]:
+        play.report.skip("a phone: the settings dialog's controls for a finger", "the browser's "
+                         "emulated touch screen leaves the pointer fine")
+    else:
+        play.check(not small, "a phone: every control of the settings dialog is at least %d px "
+                   "tall, for a finger" % FINGER_PX, "none smaller", small)
+    play.call("click_control", box["id"], expect.OK)
+    play.need(steps.box_gone(play, box["id"]), "a phone: a tap on OK closes the settings",
+              "closed", "open")
+    what = "a phone held %s" % PHONES[-1][0]
     position = referee.start_position()
     scale = layout["devicePixels"][0] / layout["boardPixels"][0]
     for move in range(PHONE_MOVES):
@@ -116,21 +184,21 @@ def phone_by_taps(play):
         name = referee.square_name(square)
         said = referee.move_sentence(referee.BLACK, square)
         play.check(next_announcement(play, lambda text: text == said) is not None,
-                   "a phone's viewport: a tap on %s plays it" % name, said)
+                   "%s: a tap on %s plays it" % (what, name), said)
         cells = play.call("cells")["cells"]
         play.check(cells[referee.index(square)].endswith(expect.BLACK_WORD),
-                   "a phone's viewport: the cell of %s holds black" % name, "黒",
+                   "%s: the cell of %s holds black" % (what, name), "黒",
                    cells[referee.index(square)])
         position = referee.play(position, square, referee.BLACK)
         reply_square = wait_for_reply(play, position)
         if reply_square is None:
-            play.check(False, "a phone's viewport: the computer answers the tap on %s" % name)
+            play.check(False, "%s: the computer answers the tap on %s" % (what, name))
             return
         position = referee.play(position, reply_square, referee.WHITE)
-        pixels = play.call("canvas_pixels")
-        play.check(centre_colour(pixels_of(pixels), pixels["width"], scale, square) ==
+        seen = play.call("canvas_pixels")
+        play.check(centre_colour(seen, scale, square) ==
                    picture.DISC_PIXEL[referee.at(position, square)],
-                   "a phone's viewport: the picture shows %s's disc after the reply" % name)
+                   "%s: the picture shows %s's disc after the reply" % (what, name))
 
 
 def wait_for_reply(play, position):
@@ -140,22 +208,53 @@ def wait_for_reply(play, position):
     return replies.get(next_announcement(play, lambda text: text in replies))
 
 
-def hidpi(play, scale):
-    """A device pixel ratio of 2 or 3: the picture drawn at that resolution, every line and
-    disc at its place and size there, shown unscaled."""
-    if not started(play, {"scale": scale}, "device pixel ratio %d" % scale):
-        return
-    seen = shown_unscaled(play, "device pixel ratio %d: the screen shows the canvas "
-                          "unscaled" % scale)
-    wanted = (scale * expect.BOARD_AREA_MINIMUM[0], scale * expect.BOARD_AREA_MINIMUM[1])
-    play.check((seen["width"], seen["height"]) == wanted, "device pixel ratio %d: the "
-               "canvas has %d times the board area's pixels each way" % (scale, scale),
-               wanted, (seen["width"], seen["height"]))
-    problems = picture.scaled_differences(
-        crop(pixels_of(seen), seen["width"], scale * expect.PICTURE_WIDTH,
-             scale * expect.PICTURE_HEIGHT), referee.start_position(), scale)
-    play.check(not problems, "device pixel ratio %d: every grid line and disc at its place "
-               "and size, in pure colours" % scale, "the start position", problems)
+def first_pixel_at(board, ratio):
+    """The first device pixel whose centre lies at or beyond board coordinate board."""
+    return math.ceil(board * ratio - 0.5)
+
+
+def grid_lines_at(play, seen, ratio, what):
+    """Along the first row of squares (empty at the start), the device pixels of each of the
+    nine vertical grid lines: those whose centres lie inside the line, none beside it."""
+    data, width = pixels_of(seen), seen["width"]
+    y = int(picture.square_centre((1, 1))[1] * ratio)
+    black = [x for x in range(width) if picture.pixel(data, x, y, width) == picture.BLACK_PIXEL]
+    wanted = []
+    for line in range(expect.GRID_LINES):
+        centre = expect.GRID_ORIGIN + line * picture.PITCH
+        first = first_pixel_at(centre - expect.GRID_LINE_WIDTH // 2, ratio)
+        wanted += range(first, first_pixel_at(centre + expect.GRID_LINE_WIDTH // 2 + 1, ratio))
+    play.check(black == wanted, "%s: every grid line on the device pixels whose centres it "
+               "covers, as sharp as at ratio 1" % what, wanted, black)
+
+
+def hidpi(play):
+    """Device pixel ratios, whole and fractional: the picture drawn at that resolution on a
+    canvas of a device pixel for each of the screen's, shown unscaled, in its three pure
+    colours with no resampling seams; at whole ratios every line and disc at its place and
+    size, at every ratio the grid lines on their device pixels."""
+    for ratio in PIXEL_RATIOS:
+        what = "device pixel ratio %g" % ratio
+        if not started(play, {"scale": ratio}, what):
+            continue
+        seen = shown_unscaled(play, "%s: the screen shows the canvas unscaled" % what)
+        area = play.call("layout")["area"]
+        exact = [side * ratio for side in area[2:]]
+        play.check([seen["canvas_width"], seen["canvas_height"]] == exact, "%s: the canvas has "
+                   "a pixel for each of the screen's" % what, exact,
+                   [seen["canvas_width"], seen["canvas_height"]])
+        play.check(all(abs(shown - side) <= side * BOARD_SIZE_SLACK for shown, side in
+                       zip(area[2:], expect.BOARD_AREA_MINIMUM)), "%s: the board area at its "
+                   "own size, to whole device pixels" % what, expect.BOARD_AREA_MINIMUM, area[2:])
+        pure_colours(play, seen, what)
+        grid_lines_at(play, seen, seen["canvas_width"] / expect.BOARD_AREA_MINIMUM[0], what)
+        if ratio == int(ratio):
+            scale = int(ratio)
+            problems = picture.scaled_differences(
+                crop(pixels_of(seen), seen["width"], scale * expect.PICTURE_WIDTH,
+                     scale * expect.PICTURE_HEIGHT), referee.start_position(), scale)
+            play.check(not problems, "%s: every grid line and disc at its place and size" %
+                       what, "the start position", problems)
 
 
 def installable(play):
@@ -177,12 +276,15 @@ def installable(play):
 
 def offline_reload(play):
     """After the first load the game loads and plays with no server at all; when the site's
-    files change, the next visit online fetches them and keeps them for offline play."""
+    files change, a page left open is told, the first reload shows them and they are kept for
+    offline play. The worker drops only its own older copies: another site's on the same
+    origin stay."""
     play.call("start")
     worker = play.call("service_worker", SERVICE_WORKER_WAIT_MS)
     play.need(worker["controlled"] and len(worker["caches"]) == 1, "offline: after the first "
               "load a service worker controls the page and keeps one copy of the site",
               "controlled, one cache", worker)
+    play.call("plant_caches", OTHER_SITES_CACHES)
     play.call("offline", True)
     reloaded = play.call("reload")
     play.need(reloaded["loaded"], "offline: with the server gone, a reload shows the board",
@@ -199,13 +301,17 @@ def offline_reload(play):
 
     play.call("offline", False)
     changed = play.call("change_site", STYLE_FILE)
+    told = play.call("update_notice", SERVICE_WORKER_WAIT_MS)
+    play.check(told["shown"], "update: a page left open says that a new version is there",
+               "the notice", told)
     play.call("reload")
-    now = steps.poll(lambda: play.call("service_worker", 0), lambda now: now["controlled"] and
-                     len(now["caches"]) == 1 and now["caches"] != worker["caches"],
-                     SERVICE_WORKER_WAIT_MS, pause_ms=0)
-    play.check(now["caches"] != worker["caches"] and len(now["caches"]) == 1, "offline: a "
-               "change to the site's files makes a new copy and drops the old one",
-               "one new cache", now["caches"])
+    play.check(play.call("has_rule", changed["mark"])["has"], "update: the first reload shows "
+               "the new version", "the changed style sheet", "the old one")
+    now = play.call("service_worker", SERVICE_WORKER_WAIT_MS)
+    play.check(now["caches"] != worker["caches"] and len(now["caches"]) == 1, "update: the new "
+               "version makes a new copy and drops the old one", "one new cache", now["caches"])
+    play.check(sorted(now["others"]) == sorted(OTHER_SITES_CACHES), "update: the other sites' "
+               "copies on the same origin are kept", OTHER_SITES_CACHES, now["others"])
     play.call("offline", True)
     play.call("reload")
     fetched = play.call("fetch", STYLE_FILE)
@@ -214,17 +320,45 @@ def offline_reload(play):
     play.call("offline", False)
 
 
-def unsupported_notice(play):
-    """A browser that cannot run the game (here one without WebAssembly): one sentence naming
-    the browsers and versions that work, and no board."""
-    play.call("start", {"without_webassembly": True})
-    notice = play.call("text", "unsupported")
-    play.check(notice["shown"] and notice["text"] == UNSUPPORTED_NOTICE, "without WebAssembly: "
-               "the page says in one sentence which browsers and versions play the game",
-               UNSUPPORTED_NOTICE, notice)
-    for part in ("client-area", "menu-bar"):
-        play.check(not play.call("text", part)["shown"], "without WebAssembly: no %s shows" %
-                   part)
+def page_sentence(element_id):
+    """A sentence of the page's own, as its index.html has it."""
+    with open(os.path.join(REPO, "web", "page", "index.html"), encoding="utf-8") as page:
+        found = re.search(r'<p id="%s"[^>]*>(.*?)</p>' % element_id, page.read(), re.S)
+    return re.sub(r"<[^>]+>", "", found.group(1))
+
+
+# Where the game cannot start: how the page is opened or served, the sentence that must show
+# (its element's id) and the file it must name, one of these (the whole sentence where None).
+# A module missing makes the page's module fail as a whole: Chromium and WebKit name the
+# missing one, Firefox only the page's own.
+MODULE_NAMES = ["board_view.js", "main.js"]
+CANNOT_START = [
+    # what                       start settings                     sentence       words
+    ("without WebAssembly",      {"without_webassembly": True},     "unsupported", None),
+    ("with scripts off",         {"javascript": False},             "no-script",   None),
+    ("opened from a file",       {"from_file": True},               "from-file",   None),
+    ("a module missing",         {"fail": {"board_view.js": 404}},  "not-loaded",  MODULE_NAMES),
+    ("the .wasm a server error", {"fail": {"sorakusu.wasm": 500}},  "not-loaded",  ["sorakusu.wasm"]),
+    ("the .wasm cut short",      {"truncate": "sorakusu.wasm"},     "not-loaded",  ["sorakusu.wasm"]),
+]
+
+
+def cannot_start(play):
+    """Whenever the game cannot start, one sentence says why, and no board or menu shows; a
+    browser that cannot run it is told the browsers and versions that can."""
+    for what, settings, sentence, words in CANNOT_START:
+        if not started(play, settings, what):
+            continue
+        wanted = UNSUPPORTED_NOTICE if sentence == "unsupported" else page_sentence(sentence)
+        notice = play.call("text", sentence)
+        if words is None:
+            play.check(notice["shown"] and notice["text"] == wanted, "%s: the page says why in "
+                       "one sentence" % what, wanted, notice)
+        else:
+            play.check(notice["shown"] and any(" %s " % word in notice["text"] for word in words),
+                       "%s: the page says which file it could not load" % what, words, notice)
+        for part in ("client-area", "menu-bar"):
+            play.check(not play.call("text", part)["shown"], "%s: no %s shows" % (what, part))
 
 
 def accessible_dialogs(play):
@@ -259,11 +393,13 @@ def accessible_dialogs(play):
     play.call("click_control", box["id"], expect.NO)
 
 
+POINTS = {}
+
 ROWS = {
     "a game by taps on a phone": phone_by_taps,
-    "the canvas at a device pixel ratio": hidpi,
+    "the canvas at every device pixel ratio": hidpi,
     "offline after the first load, updated when the site changes": offline_reload,
-    "the notice without WebAssembly": unsupported_notice,
+    "whenever the game cannot start, the page says why": cannot_start,
     "the dialogs in the accessibility tree": accessible_dialogs,
     "installable as an app": installable,
 }

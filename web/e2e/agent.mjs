@@ -93,19 +93,23 @@ mkdirSync(siteCopy, {recursive: true});
 cpSync(resolve(options.program), siteCopy, {recursive: true});
 
 let serving = true;
+let startOptions = {};
 const sockets = new Set();
 const documentScripts = [];
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
   let file = join(siteCopy, path);
   if (path.endsWith('/')) file = join(file, 'index.html');
-  if (!file.startsWith(siteCopy) || !existsSync(file)) {
-    response.writeHead(404).end();
+  const failing = (startOptions.fail || {})[path.slice(1)];
+  if (!file.startsWith(siteCopy) || !existsSync(file) || failing) {
+    response.writeHead(failing || 404).end();
     return;
   }
   response.writeHead(200, {'Content-Type': MIME_TYPES[extname(file)] || 'application/octet-stream',
     'Cache-Control': 'no-cache'});
   let body = readFileSync(file);
+  // A file cut short in transit, as a broken upload leaves it.
+  if (startOptions.truncate === path.slice(1)) body = body.subarray(0, body.length >> 1);
   // Where the browser cannot run a script before the page's own, the page is given it first.
   if (extname(file) === '.html' && documentScripts.length > 0) {
     body = body.toString('utf8').replace('<head>',
@@ -144,7 +148,6 @@ const browser = browserKind.webdriver ?
   await puppeteer.launch(browserKind.launch);
 let context = null;
 let page = null;
-let startOptions = {};
 let picture = null;  // {hash, start} of the board picture the board verb returned last
 let clockOffset = 0;  // the page's epoch milliseconds less the agent's clock
 
@@ -198,6 +201,14 @@ async function openPage(settings) {
       delete window.WebAssembly;
     });
   }
+  if (settings.javascript === false) {
+    if (browserKind.webdriver) throw new Unsupported('WebDriver cannot switch scripts off');
+    try {
+      await page.setJavaScriptEnabled(false);
+    } catch {
+      throw new Unsupported('the browser\'s WebDriver BiDi cannot switch scripts off');
+    }
+  }
   await page.evaluateOnNewDocument(probe);
 }
 
@@ -209,12 +220,12 @@ async function closePage() {
   picture = null;
 }
 
-// Board-area pixels to the page's CSS pixels: the board area starts at the client area's
-// top-left corner and is scaled as the board is.
+// Board-area pixels to the page's CSS pixels, from the board area's top-left corner (the client
+// area's, unless the board area is scaled to fit a small client area), scaled as the board is.
 async function toPage(x, y) {
   const layout = await inPage('layout');
   const fit = layout.area[2] / layout.boardPixels[0];
-  return [layout.client[0] + x * fit, layout.client[1] + y * fit];
+  return [layout.area[0] + x * fit, layout.area[1] + y * fit];
 }
 
 async function handledAfter(reply) {
@@ -273,13 +284,19 @@ const verbs = {
       throw error;
     }
     const started = now();
-    await page.goto(siteUrl, {waitUntil: 'load'});
+    await page.goto(settings.from_file ? `file://${siteCopy}/index.html` : siteUrl,
+        {waitUntil: 'load'});
+    // Scripts come back for the agent's own questions; the page has loaded without them.
+    if (settings.javascript === false) await page.setJavaScriptEnabled(true);
     await measureClock();
-    if (settings.without_webassembly) return {started, title: await page.title(), board_area: null};
+    const cannotStart = ['without_webassembly', 'javascript', 'from_file', 'fail', 'truncate'];
+    if (cannotStart.some((name) => name in settings)) {
+      return {started, title: await page.title(), board_area: null};
+    }
     if (!(await waitUntilReady())) return {error: 'the board never showed'};
     const layout = await inPage('layout');
     const fit = layout.area[2] / layout.boardPixels[0];
-    const known = ['scale', 'viewport', 'touch', 'without_webassembly', 'profile'];
+    const known = ['scale', 'viewport', 'touch', 'profile', ...cannotStart];
     return {started, title: layout.title,
       board_area: [Math.round(layout.client[2] / fit), Math.round(layout.client[3] / fit)],
       ignored: Object.keys(settings).filter((name) => !known.includes(name))};
@@ -419,17 +436,52 @@ const verbs = {
 
   // The canvas's own pixels, and the screen's pixels where the canvas is shown: equal when the
   // browser shows the canvas pixel for pixel, unscaled.
+  // Where the canvas reaches beyond the client area (a phone's cut-off margins), the part of it
+  // that shows.
   async canvas_pixels() {
-    const canvas = await inPage('canvasPixels');
     const layout = await inPage('layout');
-    const [left, top, width, height] = layout.canvas;
-    const shot = await screenshotPixels({x: left, y: top, width, height});
+    const [left, top, width, height] = layout.area;
+    const [clientLeft, clientTop, clientWidth, clientHeight] = layout.client;
+    const shown = {x: Math.max(left, clientLeft), y: Math.max(top, clientTop)};
+    shown.width = Math.min(left + width, clientLeft + clientWidth) - shown.x;
+    shown.height = Math.min(top + height, clientTop + clientHeight) - shown.y;
+    const ratio = layout.ratio;
+    const canvas = await inPage('canvasPixels', [(shown.x - left) * ratio, (shown.y - top) * ratio,
+      shown.width * ratio, shown.height * ratio].map(Math.round));
+    const shot = await screenshotPixels(shown);
     return {...canvas, screen_width: shot.width, screen_height: shot.height,
       screen: shot.rgb.toString('base64')};
   },
 
+  // Read without the page's probe, which does not run where the page's scripts do not.
   async text(id) {
-    return {shown: await inPage('shown', id), text: await inPage('textOf', id)};
+    return page.evaluate((id) => {
+      const element = document.getElementById(id);
+      return {shown: element !== null && element.getClientRects().length > 0,
+        text: element ? element.textContent.replace(/^[ \t\n\r]+|[ \t\n\r]+$/g, '') : null};
+    }, id);
+  },
+
+  // The page's stylesheets hold a rule for this selector: the page loaded that version of them.
+  async has_rule(selector) {
+    return {has: await page.evaluate((selector) => [...document.styleSheets].some((sheet) =>
+      [...sheet.cssRules].some((rule) => rule.selectorText === selector)), selector)};
+  },
+
+  // Caches of another site of the same origin, each with one entry.
+  async plant_caches(names) {
+    await page.evaluate(async (names) => {
+      for (const name of names) await (await caches.open(name)).put('planted', new Response(name));
+    }, names);
+    return {planted: names};
+  },
+
+  // The open page is told of a new version: its worker is asked for anew (as the page itself
+  // does hourly and when shown again) and the page's notice awaited.
+  async update_notice(wait) {
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    return {shown: await waitFor(() => page.evaluate(() => !document.getElementById('update').hidden),
+        Boolean, wait, 50)};
   },
 
   async offline(yes) {
@@ -449,12 +501,18 @@ const verbs = {
     return {started, loaded: await waitUntilReady(), title: await page.title()};
   },
 
-  // The page's service worker: whether it controls the page, and the caches it keeps.
+  // The page's service worker: whether it controls the page, the caches it keeps (named after
+  // its scope) and the origin's others.
   async service_worker(wait) {
-    const state = () => page.evaluate(async () => ({
-      controlled: navigator.serviceWorker ? navigator.serviceWorker.controller !== null : false,
-      caches: typeof caches === 'object' ? await caches.keys() : [],
-    }));
+    const state = () => page.evaluate(async () => {
+      const names = typeof caches === 'object' ? await caches.keys() : [];
+      const own = `sorakusu ${new URL('./', location.href).href} `;
+      return {
+        controlled: navigator.serviceWorker ? navigator.serviceWorker.controller !== null : false,
+        caches: names.filter((name) => name.startsWith(own)),
+        others: names.filter((name) => !name.startsWith(own)),
+      };
+    });
     return waitFor(state, (state) => state.controlled && state.caches.length === 1, wait, 50);
   },
 
@@ -470,14 +528,14 @@ const verbs = {
     }, path);
   },
 
-  // Changes a file of the served site and writes its service worker anew, as a new build
-  // does; returns the text added.
+  // Changes a file of the served site (a style sheet: a rule is added) and writes its service
+  // worker anew, as a new build does; returns the rule's selector.
   async change_site(file) {
-    const mark = `/* changed ${Date.now()} */\n`;
-    appendFileSync(join(siteCopy, file), mark);
+    const mark = `#changed-${Date.now()}`;
+    appendFileSync(join(siteCopy, file), `${mark} {}\n`);
     execFileSync('cmake', [`-DSITE=${siteCopy}`, `-DTEMPLATE=${SERVICE_WORKER_TEMPLATE}`,
       '-P', SERVICE_WORKER_SCRIPT]);
-    return {mark: mark.trim()};
+    return {mark};
   },
 
   // What assistive technology is given: the accessibility tree's dialogs and the board, as

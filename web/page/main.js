@@ -4,8 +4,8 @@
 
 import {announce, createBoardAccessible, focusBoard, focusSquare, nameSquare, onCellActivated,
   placeSquare, setBoardAccessibleArea} from './board_accessible.js';
-import {connectBoardView, createBoardView, fillRect, setBoardArea, showPicture} from
-  './board_view.js';
+import {connectBoardView, createBoardView, fillRect, setBoardArea, setBoardGrid, showPicture}
+  from './board_view.js';
 import {anyDialogOpen, isChecked, runDialog, runMessage, runQuestion, setText} from './dialogs.js';
 import {createMenu} from './menu.js';
 import {keepForOffline} from './offline.js';
@@ -29,10 +29,16 @@ function endProgram() {
   byId('restart').focus();
 }
 
+// The game cannot start: the page says which of its files it could not load.
+function cannotLoad(file) {
+  document.documentElement.setAttribute('data-cannot-start', 'not-loaded');
+  byId('not-loaded-file').textContent = file;
+}
+
 async function start() {
-  // The page's first script has found that this browser cannot run the game, and said so.
+  // The page's first script has found that the game cannot start here, and said why.
   if (document.documentElement.hasAttribute('data-cannot-start')) return;
-  keepForOffline('sw.js');
+  keepForOffline('sw.js', byId('update'), byId('update-reload'));
   byId('restart').addEventListener('click', () => location.reload());
   createBoardView({
     clientArea: byId('client-area'),
@@ -55,6 +61,7 @@ async function start() {
       setBoardAccessibleArea(width, height);
       setBoardArea(width, height);
     },
+    setBoardGrid,
     showPicture,
     fillRect,
     placeSquare,
@@ -63,6 +70,7 @@ async function start() {
     announce,
     endProgram,
   });
+  document.documentElement.setAttribute('data-started', '');
   program.startProgram();
   connectBoardView(program);
   onCellActivated(program.boardPress);
@@ -75,4 +83,7 @@ async function start() {
   }, focusBoard, () => ended || anyDialogOpen());
 }
 
-start().catch((error) => console.error(error));
+start().catch((error) => {
+  console.error(error);
+  if (!document.documentElement.hasAttribute('data-started')) cannotLoad(error.file || '');
+});
