@@ -150,17 +150,20 @@ const char* display_name() {
 // On the terminal, one line; where there is a display, also a message box, for a player who
 // started the game from the desktop's menu.
 void report_start_failure(StartStep step) {
-    gchar* line = g_strdup(start_failure_text(step));
-    g_strdelimit(line, "\n", ' ');
-    if (step == START_DISPLAY) {
-        std::fprintf(stderr, "%s: %s (DISPLAY=\"%s\")\n", PROGRAM_NAME, line, display_name());
-    } else {
-        std::fprintf(stderr, "%s: %s\n", PROGRAM_NAME, line);
+    const char* text = start_failure_text(step);
+    std::fprintf(stderr, "%s: ", PROGRAM_NAME);
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c != '\n') {
+            std::fputc(*c, stderr);
+        }
     }
-    g_free(line);
+    if (step == START_DISPLAY) {
+        std::fprintf(stderr, " (DISPLAY=\"%s\")", display_name());
+    }
+    std::fputc('\n', stderr);
     if (step != START_DISPLAY) {
         GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                                GTK_BUTTONS_OK, "%s", start_failure_text(step));
+                                                GTK_BUTTONS_OK, "%s", text);
         gtk_window_set_title(GTK_WINDOW(box), START_FAILURE_TITLE);
         gtk_dialog_run(GTK_DIALOG(box));
         gtk_widget_destroy(box);

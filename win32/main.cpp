@@ -31,6 +31,10 @@ void report_start_failure(StartStep step) {
         return;
     }
     start_failure_reported = true;
+    // A main window destroyed on its way (its create message failed) has posted the quit
+    // message, which would end the message box's own loop at once: taken off the queue first.
+    MSG quit = {};
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     wchar_t text[FAILURE_TEXT_CAPACITY];
     if (MultiByteToWideChar(CP_UTF8, 0, start_failure_text(step), -1, text,
                             FAILURE_TEXT_CAPACITY) == 0) {
