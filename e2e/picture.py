@@ -224,8 +224,12 @@ def scaled_differences(data, position, scale):
     """What is wrong with data, the WIDTH x HEIGHT picture at scale (each side scale times as
     long), for position: outside the disc boxes the scale-1 frame with every pixel a
     scale x scale block; in each box only the ground's green and the square's own colour,
-    the disc a circle filling the whole box (scale x DIAMETER pixels across). An empty list
-    when nothing is."""
+    the disc a circle filling the whole box (scale x DIAMETER pixels across). At a scale that
+    is no whole number, as any_scale_differences judges it. An empty list when nothing is."""
+    if scale != int(scale):
+        return any_scale_differences(data, int(WIDTH * scale), int(HEIGHT * scale), position,
+                                     scale)
+    scale = int(scale)
     width, diameter = WIDTH * scale, DIAMETER * scale
     problems = []
     boxes = {square: (box_origin(square[0]) * scale, box_origin(square[1]) * scale)
