@@ -74,6 +74,10 @@ void report_start_failure(StartStep step) {
         return;
     }
     start_failure_reported = true;
+    // A main window destroyed on its way (its create message failed) has posted the quit
+    // message, which would end the message box's own loop at once: taken off the queue first.
+    MSG quit = {};
+    PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     for (const StartFailure& failure : START_FAILURES) {
         if (failure.step == step) {
             MessageBoxW(nullptr, failure.text, START_FAILURE_TITLE, MB_OK | MB_ICONERROR);

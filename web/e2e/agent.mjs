@@ -1,13 +1,15 @@
-// The browser's agent of the end-to-end suite: speaks the suite's line protocol (e2e/protocol.md)
-// on its standard input and output, and carries each verb out in a real browser: Debian's
-// Chromium or Firefox ESR, headless, through puppeteer-core; Debian's WebKitGTK (on the
-// display it is given) or WPE WebKit (headless) through W3C WebDriver (webdriver.mjs, shaped
-// as the part of puppeteer-core used here). It serves the site itself, from a copy of its own,
-// on 127.0.0.1, so that it can go offline and change the site's files.
+#!/usr/bin/env node
+// The browser program's driver for the end-to-end suite: answers the suite's verbs
+// (e2e/protocol.md) on its standard input and output, one JSON line each way, and carries each
+// verb out in a real browser: Debian's Chromium or Firefox ESR, headless, through
+// puppeteer-core; Debian's WebKitGTK (on the display it is given) or WPE WebKit (headless)
+// through W3C WebDriver (webdriver.mjs, shaped as the part of puppeteer-core used here). It
+// serves the site itself, from a copy of its own, on 127.0.0.1, so that it can go offline and
+// change the site's files. Besides, it has the browser's own verbs for the checks only a
+// browser makes (e2e/platform/web.py).
 //
-//   node agent.mjs --browser chromium|firefox|webkit|wpe --site SITE --out FOLDER
-//       --modules NODE_MODULES
-//       [--service-worker-script make_service_worker.cmake --service-worker-template sw.js.in]
+//   web/e2e/agent.mjs --front-end web-chromium|web-firefox|web-webkit|web-wpe --program SITE
+//       --out FOLDER [--modules NODE_MODULES]   (default build/web-e2e/node_modules)
 //
 // Input is real input: mouse clicks, taps and keys as the browser's own input events. Pixels
 // are read from the page: the board's from its canvas, the rest from screenshots.
@@ -22,10 +24,19 @@ import {readPng} from './png.mjs';
 import {launch as launchWebDriver, Unsupported} from './webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
-const options = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
-  if (word.startsWith('--')) pairs.push([word.slice(2), words[i + 1]]);
-  return pairs;
-}, []));
+const REPO = resolve(HERE, '..', '..');
+const options = {
+  modules: join(REPO, 'build', 'web-e2e', 'node_modules'),
+  ...Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
+    if (word.startsWith('--')) pairs.push([word.slice(2), words[i + 1]]);
+    return pairs;
+  }, [])),
+};
+// What the agent writes besides its replies goes to a folder of its own.
+const OUT = join(resolve(options.out), 'agent');
+mkdirSync(OUT, {recursive: true});
+const SERVICE_WORKER_SCRIPT = join(REPO, 'web', 'make_service_worker.cmake');
+const SERVICE_WORKER_TEMPLATE = join(REPO, 'web', 'page', 'sw.js.in');
 const require = createRequire(join(resolve(options.modules), 'noop.js'));
 const puppeteer = require('puppeteer-core');
 
@@ -52,7 +63,8 @@ const BROWSERS = {
       binary: '/usr/bin/cog', args: ['--platform=headless', '--automation']}}},
   },
 };
-const browserKind = BROWSERS[options.browser];
+const browserName = options['front-end'].replace(/^web-/, '');
+const browserKind = BROWSERS[browserName];
 // A page wide and tall enough for the board area at its own size under the menu bar, as large
 // as cog's headless platform, which keeps its size.
 const DEFAULT_VIEWPORT = {width: 800, height: 600};
@@ -75,10 +87,10 @@ const probe = readFileSync(join(HERE, 'page_probe.js'), 'utf8');
 
 // ---- the site, served from a copy ----
 
-const siteCopy = join(resolve(options.out), 'site');
+const siteCopy = join(OUT, 'site');
 rmSync(siteCopy, {recursive: true, force: true});
 mkdirSync(siteCopy, {recursive: true});
-cpSync(resolve(options.site), siteCopy, {recursive: true});
+cpSync(resolve(options.program), siteCopy, {recursive: true});
 
 let serving = true;
 let startOptions = {};
@@ -143,17 +155,20 @@ async function inPage(name, ...args) {
   return page.evaluate((name, args) => window.__e2e[name](...args), name, args);
 }
 
-async function waitUntilReady(timeout = READY_TIMEOUT_MS) {
+// The agent's one wait: fetch() again and again, pause milliseconds apart, until done(value)
+// or timeout milliseconds have passed; returns the last value fetched.
+async function waitFor(fetch, done, timeout, pause = 10) {
   const deadline = now() + timeout;
-  while (now() < deadline) {
-    try {
-      if (await inPage('ready')) return true;
-    } catch {
-      // The page is still loading.
-    }
-    await sleep(10);
+  while (true) {
+    const value = await fetch();
+    if (done(value) || now() >= deadline) return value;
+    await sleep(pause);
   }
-  return false;
+}
+
+async function waitUntilReady(timeout = READY_TIMEOUT_MS) {
+  // A page still loading has no probe yet.
+  return waitFor(() => inPage('ready').catch(() => false), Boolean, timeout);
 }
 
 async function measureClock() {
@@ -288,12 +303,7 @@ const verbs = {
   },
 
   async exit_status(wait) {
-    const deadline = now() + wait;
-    while (true) {
-      const ended = await inPage('shown', 'ended');
-      if (ended || now() >= deadline) return {ended, code: null};
-      await sleep(10);
-    }
+    return {ended: await waitFor(() => inPage('shown', 'ended'), Boolean, wait), code: null};
   },
 
   async stop() {
@@ -306,26 +316,25 @@ const verbs = {
 
   async screenshot(name) {
     const png = Buffer.from(await page.screenshot({type: 'png'}));
-    const path = join(resolve(options.out), `${name}.png`);
+    const path = join(OUT, `${name}.png`);
     writeFileSync(path, png);
     return {saved: path, png: png.toString('base64')};
   },
 
   async board(width, height, wait) {
-    const deadline = now() + wait;
-    while (true) {
+    const capture = async () => {
       const start = now();
       const seen = await inPage('capture', width, height, picture ? picture.hash : null);
-      const end = now();
-      if (seen.pixels) {
-        const before = picture ? picture.start : null;
-        picture = {hash: seen.hash, start};
-        return {width, height, pixels: seen.pixels, before, start, end};
-      }
-      picture.start = start;
-      if (end >= deadline) return {same: true, checked: start};
-      await sleep(POLL_MS);
-    }
+      return {...seen, start, end: now()};
+    };
+    const seen = await waitFor(capture, (seen) => {
+      if (!seen.pixels) picture.start = seen.start;
+      return seen.pixels;
+    }, wait, POLL_MS);
+    if (!seen.pixels) return {same: true, checked: seen.start};
+    const before = picture ? picture.start : null;
+    picture = {hash: seen.hash, start: seen.start};
+    return {width, height, pixels: seen.pixels, before, start: seen.start, end: seen.end};
   },
 
   async board_area() {
@@ -352,15 +361,10 @@ const verbs = {
       if (error instanceof Unsupported) return {unsupported: error.message};
       throw error;
     }
-    const deadline = now() + READY_TIMEOUT_MS;
-    while (now() < deadline) {
-      const after = await inPage('layout');
-      if (after.client[2] >= width && after.client[3] >= height) {
-        return {board_area: [after.client[2], after.client[3]]};
-      }
-      await sleep(10);
-    }
-    return {error: 'the page did not grow'};
+    const after = await waitFor(() => inPage('layout'),
+        (after) => after.client[2] >= width && after.client[3] >= height, READY_TIMEOUT_MS);
+    if (after.client[2] < width || after.client[3] < height) return {error: 'the page did not grow'};
+    return {board_area: [after.client[2], after.client[3]]};
   },
 
   async key(name, modifiers = [], wait = false) {
@@ -407,9 +411,8 @@ const verbs = {
       return {sent};
     }
     await pointAt(...(await inPage('menuCentre', menu, null)));
-    const deadline = now() + READY_TIMEOUT_MS;
-    let centre = null;
-    while (!(centre = await inPage('menuCentre', menu, item)) && now() < deadline) await sleep(10);
+    const centre = await waitFor(() => inPage('menuCentre', menu, item), Boolean,
+        READY_TIMEOUT_MS);
     if (!centre) return {error: `the menu ${menu} did not open`};
     const sent = now();
     await pointAt(...centre);
@@ -477,12 +480,8 @@ const verbs = {
   // does hourly and when shown again) and the page's notice awaited.
   async update_notice(wait) {
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    const deadline = now() + wait;
-    while (true) {
-      const shown = await page.evaluate(() => !document.getElementById('update').hidden);
-      if (shown || now() >= deadline) return {shown};
-      await sleep(50);
-    }
+    return {shown: await waitFor(() => page.evaluate(() => !document.getElementById('update').hidden),
+        Boolean, wait, 50)};
   },
 
   async offline(yes) {
@@ -505,20 +504,16 @@ const verbs = {
   // The page's service worker: whether it controls the page, the caches it keeps (named after
   // its scope) and the origin's others.
   async service_worker(wait) {
-    const deadline = now() + wait;
-    while (true) {
-      const state = await page.evaluate(async () => {
-        const names = typeof caches === 'object' ? await caches.keys() : [];
-        const own = `sorakusu ${new URL('./', location.href).href} `;
-        return {
-          controlled: navigator.serviceWorker ? navigator.serviceWorker.controller !== null : false,
-          caches: names.filter((name) => name.startsWith(own)),
-          others: names.filter((name) => !name.startsWith(own)),
-        };
-      });
-      if ((state.controlled && state.caches.length === 1) || now() >= deadline) return state;
-      await sleep(50);
-    }
+    const state = () => page.evaluate(async () => {
+      const names = typeof caches === 'object' ? await caches.keys() : [];
+      const own = `sorakusu ${new URL('./', location.href).href} `;
+      return {
+        controlled: navigator.serviceWorker ? navigator.serviceWorker.controller !== null : false,
+        caches: names.filter((name) => name.startsWith(own)),
+        others: names.filter((name) => !name.startsWith(own)),
+      };
+    });
+    return waitFor(state, (state) => state.controlled && state.caches.length === 1, wait, 50);
   },
 
   // A file of the page as the page fetches it (through its service worker, if any).
@@ -538,14 +533,19 @@ const verbs = {
   async change_site(file) {
     const mark = `#changed-${Date.now()}`;
     appendFileSync(join(siteCopy, file), `${mark} {}\n`);
-    execFileSync('cmake', [`-DSITE=${siteCopy}`, `-DTEMPLATE=${resolve(options['service-worker-template'])}`,
-      '-P', resolve(options['service-worker-script'])]);
+    execFileSync('cmake', [`-DSITE=${siteCopy}`, `-DTEMPLATE=${SERVICE_WORKER_TEMPLATE}`,
+      '-P', SERVICE_WORKER_SCRIPT]);
     return {mark};
   },
 
   // What assistive technology is given: the accessibility tree's dialogs and the board, as
   // the browser exposes them.
   async accessibility() {
+    if (browserName !== 'chromium') {
+      return {unsupported: 'only Chromium\'s DevTools protocol gives the accessibility tree ' +
+        '(WebDriver BiDi and W3C WebDriver give none); the boxes\' roles, titles and modality ' +
+        'are read from the page'};
+    }
     const snapshot = await page.accessibility.snapshot({interestingOnly: false});
     const found = [];
     const walk = (node, inside) => {
@@ -563,7 +563,7 @@ const verbs = {
 
   // Whether the browser would install the page as an app, as the browser itself judges it.
   async installability() {
-    if (options.browser !== 'chromium') return {unsupported: 'only Chromium says'};
+    if (browserName !== 'chromium') return {unsupported: 'only Chromium says'};
     const session = await page.createCDPSession();
     const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
     const manifest = await session.send('Page.getAppManifest');

@@ -1,30 +1,24 @@
-"""The browser program's driver for the end-to-end suite (e2e/protocol.md): a few lines that
-start the browser's agent (agent.mjs: node and puppeteer-core in Debian's Chromium or Firefox
-ESR, headless; its own small W3C WebDriver client in WebKitGTK, on the private display, or in
-WPE WebKit, headless) and speak the line protocol with it; and the checks only a browser
-makes.
+"""What only the browser program is asked, in the suite's words: a phone held upright and
+sideways played by taps, device pixel ratios whole and fractional, offline play after the first
+load and an update of the site's files, the sentence that says why whenever the game cannot
+start, the dialogs in the accessibility tree, the page installable as an app. The steps use the
+browser driver's own verbs (layout, canvas_pixels, service_worker, plant_caches, offline,
+reload, update_notice, has_rule, fetch, change_site, text, accessibility, installability and
+the start options viewport, scale, touch, profile, without_webassembly, javascript, from_file,
+fail, truncate: see web/e2e/agent.mjs); what a browser's driver cannot give is logged as not
+run, with why."""
 
-  driver options: --browser chromium|firefox|webkit|wpe --site SITE_FOLDER --modules NODE_MODULES
-
-The agent serves the site itself on 127.0.0.1 from a copy in the output folder, so that the
-offline check can take the server away and the update check can change the site's files."""
-
-import argparse
 import base64
 import math
 import os
 import re
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(REPO, "e2e"))
+import expectations as expect
+import picture
+import referee
+import steps
 
-import expectations as expect  # noqa: E402
-import picture  # noqa: E402
-import referee  # noqa: E402
-import steps  # noqa: E402
-from frontend import LineDriver  # noqa: E402
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # What only a browser is asked, written here apart from the page on purpose.
 UNSUPPORTED_NOTICE = ("このブラウザではソラクスを遊べないため、Chrome か Edge の 84 以降、"
@@ -51,41 +45,6 @@ STYLE_FILE = "style.css"
 OTHER_SITES_CACHES = ["another site", "sorakusu http://127.0.0.1/elsewhere/ 0123456789abcdef"]
 
 
-class WebDriver(LineDriver):
-    def __init__(self, options):
-        parser = argparse.ArgumentParser()
-        parser.add_argument("--browser", required=True,
-                            choices=["chromium", "firefox", "webkit", "wpe"])
-        parser.add_argument("--site", required=True)
-        parser.add_argument("--modules", required=True)
-        parser.add_argument("--out", required=True)
-        self.options = parser.parse_args(options)
-        agent_out = os.path.join(self.options.out, "agent")
-        os.makedirs(agent_out, exist_ok=True)
-        self.agent_log = open(os.path.join(self.options.out, "agent.log"), "w")
-        super().__init__(["node", os.path.join(HERE, "agent.mjs"),
-                          "--browser", self.options.browser,
-                          "--site", os.path.abspath(self.options.site),
-                          "--out", agent_out,
-                          "--modules", os.path.abspath(self.options.modules),
-                          "--service-worker-script", os.path.join(REPO, "web",
-                                                                  "make_service_worker.cmake"),
-                          "--service-worker-template", os.path.join(REPO, "web", "page",
-                                                                    "sw.js.in")],
-                         stderr=self.agent_log)
-        self.pending_announcements = []
-
-    def call(self, verb, *arguments):
-        if verb == "start":
-            self.pending_announcements = []
-        return super().call(verb, *arguments)
-
-
-def open_driver(options):
-    return WebDriver(options)
-
-
-# ---- the browser's own checks ----
 
 def pixels_of(reply, key="pixels"):
     return base64.b64decode(reply[key])
@@ -111,23 +70,18 @@ def shown_unscaled(play, what):
     return seen
 
 
-def play_clock(play):
-    return play.call("now")["now"]
-
-
 def next_announcement(play, wanted):
     """Waits for an announcement that wanted(text) accepts and returns its text, or None; the
     announcements before it are passed over, those after it kept for the next wait."""
-    pending = play.driver.pending_announcements
-    deadline = play_clock(play) + expect.UI_TIMEOUT_MS
-    while True:
-        while pending:
-            text = pending.pop(0)
+    def heard():
+        while play.announced:
+            text = play.announced.pop(0)["text"]
             if wanted(text):
                 return text
-        if play_clock(play) > deadline:
-            return None
-        pending += [item["text"] for item in play.call("announcements")["announcements"]]
+        steps.take_announcements(play)
+        return None
+
+    return steps.poll(heard, pause_ms=0)
 
 
 def new_game_on_the_defaults(play, what):
@@ -190,7 +144,7 @@ def grid_fills(play, what):
     return layout
 
 
-def phone_by_taps(driver, play):
+def phone_by_taps(play):
     """A phone held upright and sideways: the grid fills the screen, whole, at the phone's
     resolution; the settings dialog's controls are large enough for a finger; a game is played
     by taps on the squares, the menu and the dialog."""
@@ -274,7 +228,7 @@ def grid_lines_at(play, seen, ratio, what):
                "covers, as sharp as at ratio 1" % what, wanted, black)
 
 
-def hidpi(driver, play):
+def hidpi(play):
     """Device pixel ratios, whole and fractional: the picture drawn at that resolution on a
     canvas of a device pixel for each of the screen's, shown unscaled, in its three pure
     colours with no resampling seams; at whole ratios every line and disc at its place and
@@ -303,7 +257,7 @@ def hidpi(driver, play):
                        what, "the start position", problems)
 
 
-def installable(driver, play):
+def installable(play):
     """The browser would install the page as an app: its manifest and icons as the browser
     itself judges them."""
     play.call("start", {"profile": True})
@@ -320,7 +274,7 @@ def installable(driver, play):
                (manifest.get("name"), manifest.get("lang")))
 
 
-def offline_reload(driver, play):
+def offline_reload(play):
     """After the first load the game loads and plays with no server at all; when the site's
     files change, a page left open is told, the first reload shows them and they are kept for
     offline play. The worker drops only its own older copies: another site's on the same
@@ -389,7 +343,7 @@ CANNOT_START = [
 ]
 
 
-def cannot_start(driver, play):
+def cannot_start(play):
     """Whenever the game cannot start, one sentence says why, and no board or menu shows; a
     browser that cannot run it is told the browsers and versions that can."""
     for what, settings, sentence, words in CANNOT_START:
@@ -407,18 +361,16 @@ def cannot_start(driver, play):
             play.check(not play.call("text", part)["shown"], "%s: no %s shows" % (what, part))
 
 
-def accessible_dialogs(driver, play):
+def accessible_dialogs(play):
     """The dialogs as assistive technology gets them: dialogs named by their titles, modal,
     their controls labelled; the question an alert dialog described by its text."""
-    if driver.options.browser != "chromium":
-        play.report.skip("the dialogs in the accessibility tree", "only Chromium's DevTools "
-                         "protocol gives the accessibility tree (WebDriver BiDi and W3C WebDriver "
-                         "give none); the boxes' roles, titles and modality are read from the "
-                         "page")
-        return
     play.call("start")
     play.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
-    nodes = play.call("accessibility")["nodes"]
+    tree = play.call("accessibility")
+    if "unsupported" in tree:
+        play.report.skip("the dialogs in the accessibility tree", tree["unsupported"])
+        return
+    nodes = tree["nodes"]
     dialog = [node for node in nodes if node["role"] == "dialog"]
     play.check([(node["name"], node["modal"]) for node in dialog] == [(expect.SETTINGS_TITLE,
                                                                        True)],
@@ -441,7 +393,13 @@ def accessible_dialogs(driver, play):
     play.call("click_control", box["id"], expect.NO)
 
 
-WebDriver.PLATFORM_CHECKS = {
-    "end": [phone_by_taps, hidpi, offline_reload, cannot_start, accessible_dialogs,
-            installable],
+POINTS = {}
+
+ROWS = {
+    "a game by taps on a phone": phone_by_taps,
+    "the canvas at every device pixel ratio": hidpi,
+    "offline after the first load, updated when the site changes": offline_reload,
+    "whenever the game cannot start, the page says why": cannot_start,
+    "the dialogs in the accessibility tree": accessible_dialogs,
+    "installable as an app": installable,
 }
