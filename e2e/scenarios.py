@@ -143,11 +143,12 @@ OTHER_DPIS = [120, 144, 192]
 MOVED_TO_DPI = 144
 
 
-def board_at_density(what):
+def board_at_density(what, screenshot):
     """The board on a screen of another density: its picture, its cells, a click and the
     keyboard cursor, as drawn there."""
     return [
         ("the board at the screen's resolution",       what),
+        ("screenshot",                                 screenshot),
         ("each of the accessible board's cells lies on its square as drawn", what),
         ("new game",                                   [expect.VS_HUMAN], MOUSE, what + ": a two-person game"),
         ("a click on the middle of a square as drawn", what),
@@ -199,17 +200,16 @@ PLATFORM_SCENARIOS = {
             ("the accessible board's own check",),
         ]),
     ] + [
-        ("%d DPI" % dpi, [("start", {"dpi": dpi})] + board_at_density("%d DPI" % dpi) + [
-            ("screenshot",                             "12-%d-dpi" % dpi),
+        ("%d DPI" % dpi, [("start", {"dpi": dpi})] + board_at_density(
+            "%d DPI" % dpi, "12-%d-dpi" % dpi) + [
             ("confirm the exit",                       CLOSE_REQUEST, MOUSE),
         ]) for dpi in OTHER_DPIS
     ] + [
         ("moved to a %d-DPI screen" % MOVED_TO_DPI, [
             ("start",),
             ("the window moved to a screen of another density", MOVED_TO_DPI),
-        ] + board_at_density("moved to %d DPI" % MOVED_TO_DPI) + [
-            ("screenshot",                             "13-moved-to-%d-dpi" % MOVED_TO_DPI),
-        ]),
+        ] + board_at_density("moved to %d DPI" % MOVED_TO_DPI,
+                             "13-moved-to-%d-dpi" % MOVED_TO_DPI)),
     ],
     "web": [
         ("a phone's viewport", [
