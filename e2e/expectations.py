@@ -130,3 +130,6 @@ SETTLE_MS = 1500
 REACTION_MS = 700
 # The longest a single request to a driver waits for the board to change.
 BOARD_POLL_MS = 200
+# How long a screenshot waits for two captures a moment apart to agree (a box that has just
+# opened may still be painting).
+SCREENSHOT_SETTLE_MS = 2000

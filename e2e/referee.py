@@ -9,6 +9,7 @@ A position is a tuple of 64 cells, row 1 first and each row from column 1 to 8; 
 The planned games come from one generator and one seed each (the scenario table names them),
 so every front end plays the same games move for move."""
 
+import os
 import subprocess
 
 import expectations as expect
@@ -152,18 +153,29 @@ def diagram(position, indent="       "):
 
 # ---- the computer's move, from the engine ----
 
+class EngineMissing(Exception):
+    pass
+
+
 class Engine:
-    """sorakusu-engine choose, kept running: one position a line in, its scan and best out."""
+    """sorakusu-engine choose, kept running once first asked: one position a line in, its
+    scan and best out. A scenario that plays no computer move needs none."""
 
     def __init__(self, path):
-        self.process = subprocess.Popen([path, "choose"], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
+        self.path = path
+        self.process = None
         self.answers = {}
 
     def choose(self, position, colour):
         """(the legal moves in the computer's scan order, the square it plays or None)."""
         key = (position, colour)
         if key not in self.answers:
+            if self.process is None:
+                if not self.path or not os.path.exists(self.path):
+                    raise EngineMissing("no sorakusu-engine at %s (cmake --build --preset "
+                                        "native builds it)" % self.path)
+                self.process = subprocess.Popen([self.path, "choose"], stdin=subprocess.PIPE,
+                                                stdout=subprocess.PIPE, text=True)
             self.process.stdin.write("%s %s\n" % (position_text(position), colour))
             self.process.stdin.flush()
             scan, best = [], None
@@ -179,8 +191,9 @@ class Engine:
         return self.answers[key]
 
     def close(self):
-        self.process.stdin.close()
-        self.process.wait()
+        if self.process is not None:
+            self.process.stdin.close()
+            self.process.wait()
 
 
 # ---- the games the suite plays ----

@@ -4,7 +4,6 @@ seen, and a screenshot. Checks that need a verb the front end's driver lacks are
 "--   " with the reason, once per scenario and verb, and counted."""
 
 import os
-import sys
 
 
 class Report:
@@ -64,6 +63,3 @@ class Report:
 def indent(text):
     return str(text).replace("\n", "\n     ")
 
-
-def fail_loudly(line):
-    sys.stderr.write(line + "\n")

@@ -76,13 +76,18 @@ MID_GAME_BY_KEYBOARD = [
 ]
 
 SCENARIOS = [
-    ("mouse game", [
+    # The program as it starts: also what a release's installed or unzipped program is held to
+    # (e2e/run FRONT_END --program PATH --only start).
+    ("start", [
         ("start",),
         ("the start picture",),
         ("screenshot",                                 "01-start"),
         ("the menu bar",),
         ("the board's table for assistive technology",),
         ("the board's cells name the position",        "at the start"),
+    ]),
+    ("mouse game", [
+        ("start",),
         ("clicks on every square change nothing",      "before any game"),
         ("cancel the settings",                        "Escape", MOUSE, "the settings dialog, Escape"),
         ("cancel the settings",                        "the close request", MOUSE, "the settings dialog, the close request"),
@@ -117,3 +122,119 @@ SCENARIOS = [
         ("confirm the exit",                           MENU_EXIT, KEYBOARD),
     ]),
 ]
+
+# What only one platform has, in the same words: the steps of e2e/platform/PLATFORM.py beside
+# the table's own. Each scenario starts the program afresh, or starts it otherwise itself.
+GTK_COMMAND_LINES = [
+    # arguments                 what the program says
+    (["--help"],                "the usage"),
+    (["-h"],                    "the usage"),
+    (["--version"],             "the version"),
+    (["--bogus"],               "unknown option '--bogus'"),
+    (["-x"],                    "unknown option '-x'"),
+    (["game.txt"],              "unexpected argument 'game.txt'"),
+    (["--version", "--help"],   "unknown option '--help'"),
+    (["--help", "more"],        "unexpected argument 'more'"),
+]
+START_FAILURES = ["window-class", "main-window", "back-buffer"]
+HIDPI_SCALE = 2
+# The Windows program on screens of 125 %, 150 % and 200 %, and a window moved to one of 150 %.
+OTHER_DPIS = [120, 144, 192]
+MOVED_TO_DPI = 144
+
+
+def board_at_density(what, screenshot):
+    """The board on a screen of another density: its picture, its cells, a click and the
+    keyboard cursor, as drawn there."""
+    return [
+        ("the board at the screen's resolution",       what),
+        ("screenshot",                                 screenshot),
+        ("each of the accessible board's cells lies on its square as drawn", what),
+        ("new game",                                   [expect.VS_HUMAN], MOUSE, what + ": a two-person game"),
+        ("a click on the middle of a square as drawn", what),
+        ("the board at the screen's resolution",       what + ": the click played its square"),
+        ("the keyboard cursor as drawn",               what),
+    ]
+
+# The exit confirmed while a screen reader reads the board, this many times over.
+EXIT_WHILE_READ_RUNS = 5
+
+PLATFORM_SCENARIOS = {
+    "gtk": [
+        ("GDK_SCALE=2", [
+            ("start",                                  {"scale": HIDPI_SCALE}),
+            ("the board at the screen's resolution",   "GDK_SCALE=2"),
+            ("screenshot",                             "11-scale-2"),
+            # Answered by Enter: the accessibility tree gives places in logical pixels.
+            ("confirm the exit",                       CLOSE_REQUEST, KEYBOARD),
+        ]),
+        ("the command line", [
+            ("the command line with no display and no bus", GTK_COMMAND_LINES),
+        ]),
+        ("a second start", [
+            ("start",),
+            ("a second start brings the running game to the front",),
+            ("a signal ends the program as a confirmed exit does", "SIGTERM"),
+        ]),
+        ("the main window destroyed from outside", [
+            ("start",),
+            ("the main window destroyed by another client ends the program",),
+        ]),
+        ("SIGINT", [
+            ("start",),
+            ("a signal ends the program as a confirmed exit does", "SIGINT"),
+        ]),
+        ("SIGTERM with the exit question open", [
+            ("start",),
+            ("the exit question opens",                CLOSE_REQUEST),
+            ("a signal ends the program as a confirmed exit does", "SIGTERM"),
+        ]),
+        ("the display lost", [
+            ("the X server goes away under the program",),
+        ]),
+    ],
+    "windows": [
+        ("start failures", [
+            ("a start that fails shows one message box, then exit code 1", step)
+            for step in START_FAILURES] + [
+            ("the test build without a failure opens its main window",),
+        ]),
+        ("the accessible board in a process of its own", [
+            ("the accessible board's own check",),
+        ]),
+        ("the exit while a screen reader reads the board", [
+            ("the exit confirmed while a screen reader reads the board, runs", EXIT_WHILE_READ_RUNS),
+        ]),
+    ] + [
+        ("%d DPI" % dpi, [("start", {"dpi": dpi})] + board_at_density(
+            "%d DPI" % dpi, "12-%d-dpi" % dpi) + [
+            ("confirm the exit",                       CLOSE_REQUEST, MOUSE),
+        ]) for dpi in OTHER_DPIS
+    ] + [
+        ("moved to a %d-DPI screen" % MOVED_TO_DPI, [
+            ("start",),
+            ("the window moved to a screen of another density", MOVED_TO_DPI),
+        ] + board_at_density("moved to %d DPI" % MOVED_TO_DPI,
+                             "13-moved-to-%d-dpi" % MOVED_TO_DPI)),
+    ],
+    "web": [
+        ("a phone's viewport", [
+            ("a game by taps on a phone",),
+        ]),
+        ("device pixel ratios", [
+            ("the canvas at every device pixel ratio",),
+        ]),
+        ("offline", [
+            ("offline after the first load, updated when the site changes",),
+        ]),
+        ("when the game cannot start", [
+            ("whenever the game cannot start, the page says why",),
+        ]),
+        ("the dialogs for assistive technology", [
+            ("the dialogs in the accessibility tree",),
+        ]),
+        ("installable", [
+            ("installable as an app",),
+        ]),
+    ],
+}

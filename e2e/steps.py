@@ -27,8 +27,23 @@ W, H = expect.PICTURE_WIDTH, expect.PICTURE_HEIGHT
 MOUSE, KEYBOARD = "mouse", "keyboard"
 
 
+POLL_PAUSE_MS = 10
+
+
 def now_ms():
     return time.monotonic() * 1000.0
+
+
+def poll(fetch, done=bool, timeout_ms=expect.UI_TIMEOUT_MS, pause_ms=POLL_PAUSE_MS):
+    """The suite's one wait for what the program is to do: fetch() again and again, a pause
+    apart, until done(value) or the timeout; returns the last value fetched, for the check to
+    judge."""
+    deadline = now_ms() + timeout_ms
+    while True:
+        value = fetch()
+        if done(value) or now_ms() > deadline:
+            return value
+        time.sleep(pause_ms / 1000.0)
 
 
 class Stop(Exception):
@@ -57,33 +72,49 @@ class Shown:
 
 
 class Play:
-    """One front end playing the scenarios: its driver, the report, the engine, and what the
-    suite knows the program shows now."""
+    """One front end playing the scenarios: its driver, the report, the engine, the platform's
+    own checks, and what the suite knows the program shows now. Everything the steps keep
+    between them is here."""
 
-    def __init__(self, driver, report, engine, out_folder, options):
+    def __init__(self, driver, report, engine, out_folder, platform_points):
         self.driver, self.report, self.engine = driver, report, engine
-        self.out_folder, self.options = out_folder, options
-        self.verbs = set(driver.call("hello").get("verbs", []))
+        self.front_end = driver.front_end
+        self.verbs = driver.verbs
+        self.points = platform_points
         self.figures = {"human": [], "reply early": [], "reply late": []}
         self.moves_log = open(os.path.join(out_folder, "pictures.log"), "a", encoding="utf-8")
-        self.started = False
-        self.human = referee.BLACK
-        self.result_screenshot = "04-result"
         self.reset()
 
     def reset(self):
+        """A scenario's fresh start: nothing is known of a program yet."""
         self.position = referee.start_position()
         self.cursor = picture.Cursor()
-        self.current = None
-        self.announced = []
-        self.words = []
-        self.two_person = False
+        self.current = None  # the board's picture the driver gave last (a Seen)
+        self.scaled_picture = None  # the same at the start's scale, as the driver gave it last
+        self.announced = []  # announcements taken from the driver, not yet judged
+        self.words = []  # the words only a screen reader says, taken, not yet judged
+        self.two_person = False  # whether the game being played is of two people
         self.renamed_by_new_game = set()
         self.screenshots = set()
+        self.board_area = None  # [w, h] as the start gave it
+        self.scale = 1  # the screen's pixels per board-area pixel, as the start gave it
+        self.human = referee.BLACK  # the colour the human plays in the game being played
         self.human_moves = 0
         self.move_number = 1
-        self.cue = None
-        self.scenario_label = None
+        self.cue = None  # when the input that starts the game was sent
+        self.scenario_label = None  # the game whose pictures go to pictures.log
+        self.result_screenshot = "04-result"
+
+    def started(self, reply):
+        """Takes in the start's reply: the suite knows of a fresh program."""
+        self.reset()
+        self.board_area = reply.get("board_area")
+        self.scale = reply.get("scale") or 1
+
+    def platform_checks(self, point, **context):
+        """The platform's own checks at this point of a scenario (e2e/platform/)."""
+        for check in self.points.get(point, []):
+            check(self, **context)
 
     # ---- the driver ----
 
@@ -154,33 +185,40 @@ def wait_for_position(play, wanted, what, previous=None, not_before=None,
     yet at its start. not_before: a moment before which wanted cannot have shown (the cue).
     later: positions that may follow wanted so soon that no capture sees it alone; seeing one
     passes the check as overtaken."""
-    deadline = now_ms() + timeout_ms
-    not_there = not_before
-    wait = 0
-    while True:
-        seen, new = play.fetch(wait)
-        wait = expect.BOARD_POLL_MS
+    not_there = [not_before]
+    waits = iter([0])
+
+    def look():
+        seen, new = play.fetch(next(waits, expect.BOARD_POLL_MS))
         if previous is not None:
             if new and seen.previous is not None and seen.before is not None and play.shows(
                     seen.previous.data, previous):
-                not_there = max(not_there or seen.before, seen.before)
+                not_there[0] = max(not_there[0] or seen.before, seen.before)
             elif not new and play.shows(seen.data, previous):
-                not_there = max(not_there or seen.checked, seen.checked)
+                not_there[0] = max(not_there[0] or seen.checked, seen.checked)
+        return seen
+
+    def showing(seen):
+        """0 for wanted, k for the k-th of later, None for neither."""
         if play.shows(seen.data, wanted, need_cursor):
-            play.check(True, what)
-            return Shown(not_there, seen.end, seen.start)
-        for k, position in enumerate(later, 1):
-            if play.shows(seen.data, position):
-                play.check(True, what + " (shown together with the next move: too quick for a "
-                           "capture to see it alone)")
-                return Shown(None, seen.end, seen.start, overtaken=k)
-        if now_ms() > deadline:
-            expected = "within %d ms the picture of\n%s" % (timeout_ms, referee.diagram(wanted))
-            if need_cursor:
-                expected += "\n     with the cursor on %s" % referee.square_name(
-                    play.cursor.square)
-            play.check(False, what, expected, describe(play, seen, wanted, need_cursor))
-            return None
+            return 0
+        return next((k for k, position in enumerate(later, 1) if play.shows(seen.data, position)),
+                    None)
+
+    seen = poll(look, lambda seen: showing(seen) is not None, timeout_ms, pause_ms=0)
+    shown = showing(seen)
+    if shown == 0:
+        play.check(True, what)
+        return Shown(not_there[0], seen.end, seen.start)
+    if shown is not None:
+        play.check(True, what + " (shown together with the next move: too quick for a capture "
+                   "to see it alone)")
+        return Shown(None, seen.end, seen.start, overtaken=shown)
+    expected = "within %d ms the picture of\n%s" % (timeout_ms, referee.diagram(wanted))
+    if need_cursor:
+        expected += "\n     with the cursor on %s" % referee.square_name(play.cursor.square)
+    play.check(False, what, expected, describe(play, seen, wanted, need_cursor))
+    return None
 
 
 def need_position(play, wanted, what, **options):
@@ -194,20 +232,24 @@ def game_boxes(play):
     return [box for box in play.call("boxes")["boxes"]]
 
 
-def nothing_happens(play, what, settle_ms=expect.SETTLE_MS):
-    """For settle_ms the board still shows the position and no box opens."""
+def nothing_happens(play, what, settle_ms=expect.SETTLE_MS, boxes_too=True):
+    """For settle_ms the board still shows the position and (with boxes_too) no box opens."""
     end = now_ms() + settle_ms
-    while True:
-        boxes = game_boxes(play)
-        if boxes:
-            return play.check(False, what, "no box", ["%s: %s" % (box["title"], box["texts"])
-                                                      for box in boxes])
+
+    def look():
+        boxes = game_boxes(play) if boxes_too else []
         seen, _ = play.fetch(min(expect.BOARD_POLL_MS, max(0, end - now_ms())))
-        if not play.shows(seen.data, play.position):
-            return play.check(False, what, "the picture stays\n" + referee.diagram(
-                play.position), describe(play, seen, play.position))
-        if now_ms() >= end:
-            return play.check(True, what)
+        return boxes, seen
+
+    boxes, seen = poll(look, lambda seen: seen[0] or not play.shows(seen[1].data, play.position),
+                       settle_ms, pause_ms=0)
+    if boxes:
+        return play.check(False, what, "no box", ["%s: %s" % (box["title"], box["texts"])
+                                                  for box in boxes])
+    if not play.shows(seen.data, play.position):
+        return play.check(False, what, "the picture stays\n" + referee.diagram(play.position),
+                          describe(play, seen, play.position))
+    return play.check(True, what)
 
 
 def board_stays(play, what):
@@ -227,15 +269,16 @@ def save_screenshot(play, name):
     """The whole screen as screens/NAME.png, once two captures a moment apart agree (a box
     that has just opened may still be painting)."""
     import pngfile
-    shot = None
-    for _ in range(20):
-        reply = play.driver.call("screenshot", name)
-        if "unsupported" in reply:
-            return
-        if reply == shot:
-            break
-        shot = reply
-        time.sleep(0.1)
+    shots = [None]
+
+    def take():
+        shots.append(play.driver.call("screenshot", name))
+        return shots[-1]
+
+    shot = poll(take, lambda shot: "unsupported" in shot or shot == shots[-2],
+                expect.SCREENSHOT_SETTLE_MS, pause_ms=100)
+    if "unsupported" in shot:
+        return
     path = os.path.join(play.report.screens, name + ".png")
     if "png" in shot:
         with open(path, "wb") as out:
@@ -264,25 +307,14 @@ def find_box(play, title, exclude=()):
 
 def await_box(play, title, what, exclude=()):
     """The top open box with this title, once it is open."""
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
-        box = find_box(play, title, exclude)
-        if box is not None or now_ms() > deadline:
-            break
-        time.sleep(0.01)
+    box = poll(lambda: find_box(play, title, exclude))
     play.need(box is not None, "%s: a box titled \"%s\" opens" % (what, title), "the box",
               "boxes %s" % [b["title"] for b in game_boxes(play)])
     return box
 
 
 def box_gone(play, box_id, timeout_ms=expect.UI_TIMEOUT_MS):
-    deadline = now_ms() + timeout_ms
-    while True:
-        if all(box["id"] != box_id for box in game_boxes(play)):
-            return True
-        if now_ms() > deadline:
-            return False
-        time.sleep(0.01)
+    return poll(lambda: find_box_by_id(play, box_id) is None, timeout_ms=timeout_ms)
 
 
 def check_box(play, box, texts, buttons, what, icon=False):
@@ -307,26 +339,16 @@ def button(box, name):
 def wait_for_button(play, box, name):
     """The box's button once it has the keyboard focus (a box that has just opened gets it
     a moment later), or as it is after the wait."""
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
-        now = find_box_by_id(play, box["id"]) or box
-        chosen = button(now, name)
-        if (chosen is not None and chosen["focused"]) or now_ms() > deadline:
-            return chosen
-        time.sleep(0.01)
+    return poll(lambda: button(find_box_by_id(play, box["id"]) or box, name),
+                lambda chosen: chosen is not None and chosen["focused"])
 
 
 def tab_in_box(play, box):
     """Tab in a box, and the box once its focus has moved (or as it is after the wait)."""
     focused_before = [b["name"] for b in box["buttons"] if b["focused"]]
     play.call("key", "Tab", [], False)
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
-        now = find_box_by_id(play, box["id"]) or box
-        if [b["name"] for b in now["buttons"] if b["focused"]] != focused_before or \
-                now_ms() > deadline:
-            return now
-        time.sleep(0.01)
+    return poll(lambda: find_box_by_id(play, box["id"]) or box,
+                lambda now: [b["name"] for b in now["buttons"] if b["focused"]] != focused_before)
 
 
 def find_box_by_id(play, box_id):
@@ -410,8 +432,7 @@ def open_settings(play, how, what, full=False):
                sorted(expect.DEFAULT_CHECKED), sorted(seen))
     if full:
         check_settings_dialog(play, box, controls, what)
-        play.settings_box = box
-        play.driver.platform_checks("settings dialog", play)
+        play.platform_checks("settings dialog", box=box)
     return box, controls
 
 
@@ -494,13 +515,8 @@ def focused(controls):
 def key_and_wait_focus(play, box, key, old):
     """A key in the dialog, then the focus once it has moved (or what it is after a wait)."""
     play.call("key", key, [], False)
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
-        controls = controls_of(play, box)
-        now = focused(controls)
-        if now != old or now_ms() > deadline:
-            return controls, now
-        time.sleep(0.01)
+    controls = poll(lambda: controls_of(play, box), lambda controls: focused(controls) != old)
+    return controls, focused(controls)
 
 
 def arrow_towards(controls, here, there):
@@ -538,12 +554,8 @@ def choose_by_keyboard(play, box, controls, name, what):
 
 
 def wait_for_checked(play, box, wanted):
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
-        controls = controls_of(play, box)
-        if checked_choices(controls) == wanted or now_ms() > deadline:
-            return controls
-        time.sleep(0.01)
+    return poll(lambda: controls_of(play, box), lambda controls: checked_choices(controls) ==
+                wanted)
 
 
 def new_game(play, choices, how, what, full=False):
@@ -639,12 +651,7 @@ def check_cells(play, position, what):
     if not supported(play, "cells", what):
         return True
     wanted = referee.cell_names(position)
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
-        names = play.call("cells")["cells"]
-        if names == wanted or now_ms() > deadline:
-            break
-        time.sleep(0.01)
+    names = poll(lambda: play.call("cells")["cells"], lambda names: names == wanted)
     wrong = ["%s (should be %s)" % (seen, name) for seen, name in zip(names, wanted)
              if seen != name]
     return play.check(names == wanted, what, "the 64 cells named by\n" + referee.diagram(
@@ -655,16 +662,15 @@ def check_focused_cell(play, square, what):
     if not supported(play, "focused_cell", what):
         return True
     wanted = referee.cell_names(play.position)[referee.index(square)]
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
+
+    def seen():
         reply = play.call("focused_cell")
         # Where the front end has a selection, the focused cell is also the selected one.
-        seen = (reply["cell"], reply.get("selected", reply["cell"]))
-        if seen == (wanted, wanted) or now_ms() > deadline:
-            return play.check(seen == (wanted, wanted), what, wanted,
-                              "focused %s, selected %s" % seen if seen[0] != seen[1] else
-                              seen[0])
-        time.sleep(0.01)
+        return (reply["cell"], reply.get("selected", reply["cell"]))
+
+    seen = poll(seen, lambda seen: seen == (wanted, wanted))
+    return play.check(seen == (wanted, wanted), what, wanted,
+                      "focused %s, selected %s" % seen if seen[0] != seen[1] else seen[0])
 
 
 def _words_pattern(text_format, *choices):
@@ -682,8 +688,9 @@ SHORT_WORDS = SCREEN_READER_WORDS[-1]
 
 
 def take_announcements(play):
-    """The announcements since the last take: the moves' into play.announced, the words only a
-    screen reader says (what a sighted player sees happen) into play.words."""
+    """The announcements the driver has heard since it was last asked: the moves' into
+    play.announced, the words only a screen reader says (what a sighted player sees happen) into
+    play.words; returns the moves' not yet judged."""
     for item in play.call("announcements")["announcements"]:
         text = item["text"] or ""
         if any(pattern.match(text) for pattern in SCREEN_READER_WORDS):
@@ -693,6 +700,7 @@ def take_announcements(play):
             play.words += text.split(" ")
         else:
             play.announced.append(item)
+    return play.announced
 
 
 def check_words(play, wanted, what):
@@ -700,10 +708,8 @@ def check_words(play, wanted, what):
     order."""
     if not supported(play, "announcements", what):
         return True
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while len(play.words) < len(wanted) and now_ms() < deadline:
-        take_announcements(play)
-        time.sleep(0.01)
+    poll(lambda: (take_announcements(play), play.words)[1],
+         lambda words: len(words) >= len(wanted))
     take_announcements(play)
     seen, play.words = play.words, []
     return play.check(seen == wanted, what, wanted, seen)
@@ -729,10 +735,8 @@ def check_announcement(play, colour, square, what, later=(), before=None, after=
     wanted = referee.move_sentence(colour, square)
     if turn is not None:
         wanted += " " + expect.TURN_FORMAT % referee.COLOUR_WORD[turn]
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while not play.announced and now_ms() < deadline:
-        take_announcements(play)
-        time.sleep(0.01)
+    if not play.announced:
+        poll(lambda: take_announcements(play))
     item = play.announced.pop(0) if play.announced else {"text": None}
     if "renamed" in item and before is not None:
         changed = changed_squares(before, after)
@@ -780,7 +784,7 @@ def human_input(play, square, how, what):
     """A person's move: a click on the square, or the cursor taken there with the arrow keys
     and played with Space and Enter in turn. Returns the time just before the deciding input."""
     if how == KEYBOARD:
-        play.driver.platform_checks("keyboard move", play)
+        play.platform_checks("keyboard move")
         move_cursor_to(play, square, what)
         play.human_moves += 1
         return play.call("key", "space" if play.human_moves % 2 else "Return", [], False)["sent"]
@@ -815,10 +819,11 @@ def follow(play, chain, sent, cue_by, how, what, during=None, label=None, modal_
     from the top down. during: called once the chain's first move has shown, while the rest
     is still to come. cue_by: a moment by which the program had certainly handled the input,
     or None. modal_check: the human's colour, to check before answering that a click on the
-    board while the message is open plays nothing."""
+    board while the message is open plays nothing. Returns what during returned, or None."""
     reached = 0
     previous = play.position
     not_before = sent
+    held = None
     while reached < len(chain):
         step = chain[reached]
         move_what = move_label(what, play.move_number + reached)
@@ -856,7 +861,7 @@ def follow(play, chain, sent, cue_by, how, what, during=None, label=None, modal_
                                turn=done.following if play.two_person and
                                done.outcome == referee.GOES_ON else None)
         if reached == 0 and during is not None and len(chain) > 1 + shown.overtaken:
-            during()
+            held = during()
         reached += shown.overtaken + 1
         previous = chain[reached - 1].position
         not_before = shown.start
@@ -865,6 +870,7 @@ def follow(play, chain, sent, cue_by, how, what, during=None, label=None, modal_
         check_modal_notice(play, modal_check, move_label(what, play.move_number))
     answer_messages(play, chain, how, what)
     play.move_number += len(chain)
+    return held
 
 
 def move_label(what, number):
@@ -877,12 +883,9 @@ def answer_messages(play, chain, how, what):
     wanted = [(play.move_number + k, step) for k, step in enumerate(chain) if step.text]
     if not wanted:
         return
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
-        open_boxes = [box for box in game_boxes(play) if box["title"] == expect.MESSAGE_TITLE]
-        if len(open_boxes) >= len(wanted) or now_ms() > deadline:
-            break
-        time.sleep(0.01)
+    open_boxes = poll(lambda: [box for box in game_boxes(play)
+                               if box["title"] == expect.MESSAGE_TITLE],
+                      lambda boxes: len(boxes) >= len(wanted))
     # Read after the chain's last move showed: a notice of an earlier move that is open now
     # stayed open while the computer moved on.
     moved_on = " (the computer moved on under it)" if wanted[0][1] is not chain[-1] else ""
@@ -905,24 +908,17 @@ def check_modal_notice(play, human, what):
     notice = await_box(play, expect.MESSAGE_TITLE, what)
     square = referee.legal_moves(play.position, human)[0]
     reply = play.call("click", *picture.square_centre(square), True)
-    nothing = "%s: a click on a legal move while the notice is open plays nothing" % what
-    end = now_ms() + settle_after(play, reply)
-    while True:
-        seen, _ = play.fetch(expect.BOARD_POLL_MS)
-        if not play.shows(seen.data, play.position):
-            return play.check(False, nothing, referee.diagram(play.position),
-                              describe(play, seen, play.position))
-        if now_ms() > end:
-            break
-    play.check(True, nothing)
+    nothing_happens(play, "%s: a click on a legal move while the notice is open plays nothing"
+                    % what, settle_after(play, reply), boxes_too=False)
     return notice
 
 
-def planned_game(play, game, how, what, mid_game=(), cells=False, about_during_reply=False):
+def planned_game(play, game, how, what, mid_game=None, cells=False, about_during_reply=False):
     """Plays a planned game through the program: the human's moves by mouse or keyboard, every
     position and the computer's moves checked on the picture and in time, every message by its
     text. cells: the 64 cell names checked in every position where the human is to move and
-    at the end. mid_game: the table's rows run before the human's move MID_GAME_MOVE.
+    at the end. mid_game: called before the human's move MID_GAME_MOVE (the table's rows for
+    the middle of the game).
     about_during_reply: once, after a later human move, the About box is opened while the
     computer's reply is due, and the reply must come while it stays open."""
     play.human = game.human
@@ -949,9 +945,9 @@ def planned_game(play, game, how, what, mid_game=(), cells=False, about_during_r
             if cells:
                 check_cells(play, play.position, "%s: the 64 cells name the position" %
                             move_label("", play.move_number))
-            if play.human_moves == MID_GAME_MOVE - 1 and mid_game:
+            if play.human_moves == MID_GAME_MOVE - 1 and mid_game is not None:
                 play.report.log("-- in the middle of the game")
-                play.run_rows(mid_game)
+                mid_game()
                 play.report.log("-- the game goes on")
             sent = human_input(play, first.square, how, move_label("", play.move_number))
         else:
@@ -965,13 +961,12 @@ def planned_game(play, game, how, what, mid_game=(), cells=False, about_during_r
                               first.outcome == referee.PASS_NOTICE)
         modal = game.human if notice_after_human and not modal_checked else None
         modal_checked = modal_checked or modal is not None
-        play.about_held = None
-        follow(play, chain, sent, cue_by, how, "", during=during, modal_check=modal,
-               label=play.scenario_label)
+        held = follow(play, chain, sent, cue_by, how, "", during=during, modal_check=modal,
+                      label=play.scenario_label)
         # When the reply came together with the move, the box was not opened: a later move
         # tries again.
-        if play.about_held is not None:
-            close_about_during_reply(play)
+        if held is not None:
+            close_about_during_reply(play, *held)
             about_done = True
         if chain[-1].outcome == referee.GAME_OVER:
             break
@@ -997,20 +992,16 @@ def about_box_during_reply(play, before_reply, after_reply, sent, what):
     box = await_box(play, expect.ABOUT_TITLE, what + ": the About box, the computer to move")
     # The box opens over the board, and the driver moves it aside before its captures: the
     # first capture that shows the board again shows one of the two positions.
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
-        seen, _ = play.fetch(expect.BOARD_POLL_MS)
-        before = play.shows(seen.data, before_reply)
-        if before or play.shows(seen.data, after_reply) or now_ms() > deadline:
-            break
-    play.about_held = (box, before)
+    seen = poll(lambda: play.fetch(expect.BOARD_POLL_MS)[0], lambda seen: play.shows(
+        seen.data, before_reply) or play.shows(seen.data, after_reply), pause_ms=0)
+    before = play.shows(seen.data, before_reply)
     if not before:
         play.report.log("     (the computer's reply came before the About box was seen open, %.0f "
                         "ms after the move: not judged this run)" % (seen.start - sent))
+    return box, before
 
 
-def close_about_during_reply(play):
-    box, judged = play.about_held
+def close_about_during_reply(play, box, judged):
     if judged:
         play.check(any(b["id"] == box["id"] for b in game_boxes(play)), "the computer's reply "
                    "came while the About box stayed open", "open", "closed")
@@ -1140,7 +1131,7 @@ def about_box(play, how, what):
     box = await_box(play, expect.ABOUT_TITLE, what)
     play.screenshot("05-about-box")
     check_box(play, box, [expect.ABOUT_TEXT], [expect.OK], what, icon=True)
-    play.driver.platform_checks("about box", play)
+    play.platform_checks("about box", box=box)
     # Escape must reach the box for "Escape leaves it open" to mean anything.
     chosen = wait_for_button(play, box, expect.OK)
     play.check(chosen is not None and chosen["focused"], "%s: the keys go to it" % what,
@@ -1178,7 +1169,7 @@ def ask_exit(play, asked, how):
 
 
 def exit_buttons(play):
-    return expect.EXIT_BUTTONS.get(play.driver.front_end, expect.DEFAULT_EXIT_BUTTONS)
+    return expect.EXIT_BUTTONS.get(play.front_end, expect.DEFAULT_EXIT_BUTTONS)
 
 
 def decline_exit(play, asked, how):
@@ -1227,7 +1218,6 @@ def confirm_exit(play, asked, how):
         play.call("click_control", box["id"], exit_buttons(play)[0])
     status = play.call("exit_status", expect.EXIT_TIMEOUT_MS)
     play.need(status["ended"], "%s: the program ends" % what, "ended", "still running")
-    play.started = False
     return play.check(status["code"] in (0, None), "%s: exit status 0" % what, 0, status["code"])
 
 
@@ -1236,15 +1226,13 @@ def confirm_exit(play, asked, how):
 def check_green_outside(play, what):
     """The board area beyond the board's picture is the ground's green (polled: a newly
     exposed part of a grown window is painted a moment after the board shows)."""
-    deadline = now_ms() + expect.UI_TIMEOUT_MS
-    while True:
+    def green():
         whole = play.call("board_area")
-        green = picture.green_outside(base64.b64decode(whole["pixels"]), whole["width"],
-                                      whole["height"])
-        if green or now_ms() > deadline:
-            return play.check(green, "%s: the rest of the board area is the ground's green" %
-                              what, "green", "other pixels")
-        time.sleep(0.05)
+        return picture.green_outside(base64.b64decode(whole["pixels"]), whole["width"],
+                                     whole["height"])
+
+    return play.check(poll(green, pause_ms=50), "%s: the rest of the board area is the "
+                      "ground's green" % what, "green", "other pixels")
 
 
 def enlarged_window(play):
@@ -1261,4 +1249,4 @@ def enlarged_window(play):
     need_position(play, play.position, "enlarged window: the board where it was, the same size")
     check_green_outside(play, "enlarged window")
     play.screenshot("07-enlarged")
-    play.driver.platform_checks("window size", play)
+    play.platform_checks("window size")

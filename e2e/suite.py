@@ -1,13 +1,18 @@
 """The end-to-end suite: plays the scenario table through one front end's driver.
 
-  suite.py --front-end NAME --engine PATH --out FOLDER [--only SCENARIO,...] [DRIVER OPTIONS]
+  suite.py --front-end NAME --driver COMMAND --platform PLATFORM --program PATH --out FOLDER
+           [--engine PATH] [--only SCENARIO,...] [DRIVER OPTIONS]
 
-NAME is a front end of FRONT_ENDS (its driver module is loaded from the front end's folder);
-the driver's own options follow. The log (e2e.log), the screenshots (screens/) and the first
-picture of every move (pictures.log) land in FOLDER. Exit code 0 when every check passed.
-Run it through e2e/run, which sets up the display."""
+The driver (COMMAND, a process that answers protocol.md's verbs) is started with
+--front-end NAME --program PATH --out FOLDER and the driver options; its standard error goes
+to FOLDER/driver.log. The scenarios are the table's (scenarios.py) and the platform's
+(e2e/platform/PLATFORM.py, whose steps and checks at the table's points join the table's
+words). The log (e2e.log), the screenshots (screens/) and the first picture of every move
+(pictures.log) land in FOLDER. Exit code 0 when every check passed. Run it through e2e/run,
+which sets up the display and the front end's session."""
 
 import argparse
+import base64
 import importlib.util
 import os
 import sys
@@ -15,34 +20,22 @@ import time
 import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.dirname(HERE)
 
 import expectations as expect  # noqa: E402
 import picture  # noqa: E402
 import referee  # noqa: E402
 import scenarios  # noqa: E402
 import steps  # noqa: E402
+from frontend import Driver, DriverError  # noqa: E402
 from report import Report  # noqa: E402
 from steps import MOUSE, Stop  # noqa: E402
-
-# Each front end's driver module, in the front end's own folder.
-FRONT_ENDS = {
-    "gtk": "gtk/e2e/driver.py",
-    "windows": "win32/e2e/driver.py",
-    "web-chromium": "web/e2e/driver.py",
-    "web-firefox": "web/e2e/driver.py",
-    "web-webkit": "web/e2e/driver.py",
-    "web-wpe": "web/e2e/driver.py",
-}
 
 
 # ---- the table's words ----
 
 def start(play, options=None):
     reply = play.call("start", options or {})
-    play.reset()
-    play.started = True
-    play.board_area = reply["board_area"]
+    play.started(reply)
     play.check(reply["title"] == expect.MAIN_TITLE, "start: a main window titled \"%s\" opens" %
                expect.MAIN_TITLE, expect.MAIN_TITLE, reply["title"])
     minimum = expect.BOARD_AREA_MINIMUM
@@ -53,13 +46,34 @@ def start(play, options=None):
     boxes = steps.game_boxes(play)
     play.check(not boxes, "start: the only window is the main window", "no box",
                [box["title"] for box in boxes])
-    play.driver.platform_checks("start", play)
+    play.platform_checks("start")
 
 
 def start_picture(play):
     steps.need_position(play, play.position, "start: the first picture equals the Windows "
                         "program's, pixel for pixel")
     steps.check_green_outside(play, "start")
+
+
+def board_at_scale(play, what):
+    """The board drawn at the screen's resolution: every square at its place and size in the
+    screen's pixels (the start's scale), judged on those pixels."""
+    scale = play.scale
+    width, height = int(expect.PICTURE_WIDTH * scale), int(expect.PICTURE_HEIGHT * scale)
+
+    def problems():
+        reply = play.call("board", width, height, 0)
+        if not reply.get("same"):
+            play.scaled_picture = base64.b64decode(reply["pixels"])
+        return picture.scaled_differences(play.scaled_picture, play.position, scale)
+
+    seen = steps.poll(problems, lambda problems: not problems)
+    play.check(not seen, "%s: every square at the right place and size in the screen's pixels "
+               "(%g a board-area pixel): the grid's lines %g pixels wide, each disc a sharp "
+               "circle %g pixels across in pure colours, the empty squares green, every edge "
+               "within half a pixel of its exact place" % (
+                   what, scale, expect.GRID_LINE_WIDTH * scale, expect.DISC_DIAMETER * scale),
+               "no difference", "\n".join(seen[:10]))
 
 
 def board_table(play):
@@ -116,7 +130,8 @@ def planned_game(play, name, how, mid_game, extra):
     game = scenarios.PLANNED_GAMES[name]
     steps.need_position(play, play.position, "%s: the start position" % name)
     play.scenario_label = name if how == MOUSE else None
-    steps.planned_game(play, game, how, name, mid_game=mid_game,
+    play.result_screenshot = "10-keyboard-result" if how != MOUSE else "04-result"
+    steps.planned_game(play, game, how, name, mid_game=lambda: run_rows(play, mid_game),
                        cells=extra == "the cells named at every move",
                        about_during_reply=extra == "the About box during a reply")
 
@@ -156,6 +171,7 @@ def wipe_out(play, first, situation):
 ROWS = {
     "start": start,
     "the start picture": start_picture,
+    "the board at the screen's resolution": board_at_scale,
     "screenshot": lambda play, name: play.screenshot(name),
     "the menu bar": steps.check_menu_bar,
     "the board's table for assistive technology": board_table,
@@ -163,9 +179,9 @@ ROWS = {
     "no announcement": no_announcement,
     "clicks on every square change nothing": steps.all_clicks_ignored,
     "clicks off the legal moves change nothing": lambda play, what: steps.clicks_ignored(
-        play, scenarios_human(play), what),
+        play, play.human, what),
     "keys off the legal moves change nothing": lambda play, what: steps.keys_ignored(
-        play, scenarios_human(play), what),
+        play, play.human, what),
     "cancel the settings": lambda play, how, opened_by, what: steps.cancel_settings(
         play, how, what, opened_by),
     "new game": new_game,
@@ -184,10 +200,6 @@ ROWS = {
 }
 
 
-def scenarios_human(play):
-    return play.human
-
-
 def run_rows(play, rows):
     for row in rows:
         ROWS[row[0]](play, *row[1:])
@@ -195,51 +207,62 @@ def run_rows(play, rows):
 
 # ---- the run ----
 
-def load_driver(front_end, options):
-    path = os.path.join(REPO, FRONT_ENDS[front_end])
-    found = importlib.util.spec_from_file_location(front_end + "_driver", path)
+def load_platform(name):
+    """e2e/platform/NAME.py: the platform's own steps (ROWS) and its checks at the table's
+    points (POINTS)."""
+    path = os.path.join(HERE, "platform", name + ".py")
+    found = importlib.util.spec_from_file_location("platform_" + name.replace("-", "_"), path)
     module = importlib.util.module_from_spec(found)
     found.loader.exec_module(module)
-    return module.open_driver(options)
+    return module
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--front-end", required=True, choices=sorted(FRONT_ENDS))
-    parser.add_argument("--engine", required=True)
+    parser.add_argument("--front-end", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--platform", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--engine", default="")
     parser.add_argument("--out", required=True)
     parser.add_argument("--only", default="", help="the scenarios to play, by name")
     args, driver_options = parser.parse_known_args()
+    platform = load_platform(args.platform)
+    ROWS.update(platform.ROWS)
+    table = scenarios.SCENARIOS + scenarios.PLATFORM_SCENARIOS.get(args.platform, [])
+    wanted = [name for name in args.only.split(",") if name]
+    unknown = sorted(set(wanted) - {name for name, _ in table})
+    if unknown:
+        sys.exit("suite: no scenario %s for %s" % (", ".join(unknown), args.front_end))
     report = Report(args.front_end, args.out)
     engine = referee.Engine(args.engine)
-    driver = load_driver(args.front_end, driver_options + ["--out", args.out])
-    play = steps.Play(driver, report, engine, args.out, driver_options)
+    driver = Driver([args.driver, "--front-end", args.front_end, "--program", args.program,
+                     "--out", args.out] + driver_options,
+                    stderr=open(os.path.join(args.out, "driver.log"), "w"))
+    play = steps.Play(driver, report, engine, args.out, platform.POINTS)
     report.screenshot = play.screenshot_on_failure
-    play.run_rows = lambda rows: run_rows(play, rows)
     started = time.monotonic()
-    wanted = [name for name in args.only.split(",") if name]
-    for name, rows in scenarios.SCENARIOS:
+    for name, rows in table:
         if wanted and name not in wanted:
             continue
         report.scenario = name
         report.section(name)
-        play.result_screenshot = "10-keyboard-result" if "keyboard" in name else "04-result"
+        play.reset()
         try:
             run_rows(play, rows)
         except Stop:
             report.log("   (this scenario's checks stopped at the failure above)")
+        except referee.EngineMissing as missing:
+            report.check(False, "the scenario's computer moves come from sorakusu-engine",
+                         "the engine", missing)
         except Exception:  # a fault of the suite or its driver must show as a failure
             report.check(False, "the suite plays the scenario to its end", "no error",
                          traceback.format_exc())
         finally:
-            play.driver.call("stop")
-            play.started = False
-    if not wanted or "platform" in wanted:
-        report.scenario = "platform"
-        try:
-            driver.platform_checks("end", play)
-        except Stop:
-            report.log("   (the platform's checks stopped at the failure above)")
+            try:
+                driver.call("stop")
+            except DriverError as failure:
+                report.check(False, "the driver stops the program", "stopped", failure)
     for kind, values in play.figures.items():
         if values:
             report.log("[%s] %s: %d, %.0f to %.0f ms" % (

@@ -8,6 +8,7 @@
 #include <glib-unix.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -77,7 +78,14 @@ int read_command_line(int argc, char** argv) {
         } else {
             std::printf("%s %s\n", PROGRAM_NAME, SORAKUSU_VERSION);
         }
-        return std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+        // A full disk or a closed pipe gets one line with the system's reason, as the
+        // engine gives.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "%s: cannot write standard output: %s\n", PROGRAM_NAME,
+                         std::strerror(errno));
+            return EXIT_FAILURE;
+        }
+        return EXIT_SUCCESS;
     }
     const char* refused = (help || version) ? argv[2] : first;
     const char* what = refused[0] == '-' ? "unknown option" : "unexpected argument";

@@ -22,6 +22,8 @@ char cell_names[PLAYABLE_SQUARES][SQUARE_TEXT_CAPACITY];
 Board told_position;
 // How many moves redraws have told: a key that plays no move is told so.
 int moves_told = 0;
+// What each square of the back buffer shows.
+Board drawn_cells;
 
 struct StartFailure {
     StartStep step;
@@ -41,15 +43,22 @@ int cursor_cell() {
     return table_index(cursor_column, cursor_row);
 }
 
+// The squares whose picture changed since they were last drawn.
 void draw_discs() {
     Shape discs[PLAYABLE_SQUARES];
-    paint_shapes(discs, describe_discs(board, back_buffer_scale(), discs));
+    const int count = describe_changed_discs(board, drawn_cells, back_buffer_scale(), discs);
+    if (count > 0) {
+        paint_shapes(discs, count);
+    }
 }
 
 // The whole picture into a new back buffer.
 void draw_picture() {
     Shape frame[FRAME_SHAPE_COUNT];
     paint_shapes(frame, describe_board_frame(back_buffer_scale(), frame));
+    for (int8_t& cell : drawn_cells) {
+        cell = NOT_DRAWN;
+    }
     draw_discs();
 }
 

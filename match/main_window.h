@@ -8,10 +8,11 @@
 //                                                    discs), create_board_accessible,
 //                                                    focus_board_cell; if the back buffer
 //                                                    cannot be made: report_start_failure only
-//   a redraw (redraw_board) redraw_board             paint_shapes (the discs), show_board,
-//                                                    name_board_cell for each cell whose name
-//                                                    changed, announce when it was a move (with
-//                                                    whose turn it is, for two people)
+//   a redraw (redraw_board) redraw_board             paint_shapes (the discs that changed, if
+//                                                    any), show_board, name_board_cell for each
+//                                                    cell whose name changed, announce when it
+//                                                    was a move (with whose turn it is, for two
+//                                                    people)
 //   a click                 handle_click             the turn's (match/turn_controller.h)
 //   a board key             handle_board_key         the turn's for Space and Enter; then,
 //                                                    when the cursor moved or appeared,

@@ -148,6 +148,36 @@ TEST(BoardPicture, DiscsFollowTheBoardAndMarksAreNotDrawn) {
     }
 }
 
+// A redraw draws only the squares whose picture changed: after d3 the played square and the
+// flipped one; a new back buffer's squares all, and a marked square keeps what it showed.
+TEST(BoardPicture, ChangedDiscsAreTheSquaresWhosePictureChanged) {
+    Board drawn;
+    for (int8_t& cell : drawn) {
+        cell = NOT_DRAWN;
+    }
+    Board b;
+    set_start_position(b);
+    Shape shapes[PLAYABLE_SQUARES];
+    EXPECT_EQ(describe_changed_discs(b, drawn, 1.0, shapes), PLAYABLE_SQUARES);
+    EXPECT_EQ(describe_changed_discs(b, drawn, 1.0, shapes), 0);
+    mark_legal_moves(b, BLACK);
+    EXPECT_EQ(describe_changed_discs(b, drawn, 1.0, shapes), 0);
+
+    play_move(b, 4, 3, BLACK);  // takes d4
+    mark_legal_moves(b, WHITE);
+    ASSERT_EQ(describe_changed_discs(b, drawn, 1.0, shapes), 2);
+    EXPECT_EQ((std::vector<int>{shapes[0].left, shapes[0].top, static_cast<int>(shapes[0].fill)}),
+              (std::vector<int>{53 * 4, 53 * 3, 0x000000}));
+    EXPECT_EQ((std::vector<int>{shapes[1].left, shapes[1].top, static_cast<int>(shapes[1].fill)}),
+              (std::vector<int>{53 * 4, 53 * 4, 0x000000}));
+
+    // Back to the start: the two squares again, d3 now blank.
+    set_start_position(b);
+    ASSERT_EQ(describe_changed_discs(b, drawn, 1.0, shapes), 2);
+    EXPECT_EQ(shapes[0].fill, 0x008000u);
+    EXPECT_EQ(shapes[1].fill, 0xFFFFFFu);
+}
+
 // A device pixel belongs to a shape when its centre lies inside it: the first pixel at or
 // beyond a board coordinate, at whole and fractional scales.
 TEST(BoardPicture, DevicePixelsByTheirCentres) {

@@ -99,6 +99,21 @@ int describe_discs(const Board b, double scale, Shape shapes[PLAYABLE_SQUARES]) 
     return count;
 }
 
+int describe_changed_discs(const Board b, Board drawn, double scale,
+                           Shape shapes[PLAYABLE_SQUARES]) {
+    // Every square that shows what it holds is passed on as a mark: describe_discs draws no mark.
+    Board changed;
+    for (int index = 0; index < BOARD_CELLS; ++index) {
+        const int8_t cell = b[index];
+        const bool shown = cell == EMPTY || cell == BLACK || cell == WHITE;
+        changed[index] = shown && cell != drawn[index] ? cell : MARK;
+        if (shown) {
+            drawn[index] = cell;
+        }
+    }
+    return describe_discs(changed, scale, shapes);
+}
+
 int describe_cursor(int column, int row, double scale, Shape shapes[CURSOR_SHAPE_COUNT]) {
     const CursorBox box = cursor_box(column, row);
     const int line = CURSOR_LINE_WIDTH;

@@ -68,6 +68,14 @@ int describe_board_frame(double scale, Shape shapes[FRAME_SHAPE_COUNT]);
 // marked square always still shows the ground. Returns the number of shapes.
 int describe_discs(const Board b, double scale, Shape shapes[PLAYABLE_SQUARES]);
 
+// What a redraw draws: the shapes of describe_discs for the squares whose picture differs from
+// what drawn says they show, and drawn then says what they show. A square NOT_DRAWN in drawn
+// (a new back buffer's) is drawn whatever it holds, except a marked one, which keeps showing the
+// ground. Returns the number of shapes.
+constexpr int8_t NOT_DRAWN = -1;
+int describe_changed_discs(const Board b, Board drawn, double scale,
+                           Shape shapes[PLAYABLE_SQUARES]);
+
 // The keyboard cursor on the square in column, row: a CURSOR_LINE_WIDTH ring between the
 // square's disc box and the grid lines around it (cursor_box), drawn over the picture where
 // the platform shows it. Returns CURSOR_SHAPE_COUNT.

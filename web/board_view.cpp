@@ -1,6 +1,7 @@
 // The board view: the portable picture's shapes filled into a back buffer of RGBA pixels at the
-// canvas's own resolution, copied to the canvas whole with the keyboard cursor's ring on top;
-// and the board's presses, keys, focus and size, handed on to match control.
+// canvas's own resolution, of which only the part that changed is copied to the canvas, with
+// the keyboard cursor's ring on top; and the board's presses, keys, focus and size, handed on
+// to match control.
 #include <cstring>
 
 #include "match/board_cursor.h"
@@ -25,6 +26,34 @@ double scale = 1.0;
 // area's own.
 int canvas_width = BOARD_AREA_WIDTH;
 int canvas_height = BOARD_AREA_HEIGHT;
+
+// A rectangle of device pixels, left <= x < right and top <= y < bottom; empty when
+// left >= right.
+struct PixelBox {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+constexpr PixelBox NO_PIXELS = {0, 0, 0, 0};
+// What has changed in the back buffer since it was last copied to the canvas, and where the
+// canvas shows the cursor over the copy.
+PixelBox changed_pixels = NO_PIXELS;
+PixelBox cursor_pixels = NO_PIXELS;
+
+void add_pixels(PixelBox* box, const PixelBox& more) {
+    if (more.left >= more.right || more.top >= more.bottom) {
+        return;
+    }
+    if (box->left >= box->right) {
+        *box = more;
+        return;
+    }
+    box->left = more.left < box->left ? more.left : box->left;
+    box->top = more.top < box->top ? more.top : box->top;
+    box->right = more.right > box->right ? more.right : box->right;
+    box->bottom = more.bottom > box->bottom ? more.bottom : box->bottom;
+}
 
 int clamp(int value, int limit) {
     if (value < 0) {
@@ -131,31 +160,45 @@ double back_buffer_scale() {
 
 void paint_shapes(const Shape* shapes, int count) {
     for (int i = 0; i < count; ++i) {
-        switch (shapes[i].kind) {
+        const Shape& shape = shapes[i];
+        switch (shape.kind) {
             case SHAPE_GROUND:
-                fill_ground(shapes[i].fill);
+                fill_ground(shape.fill);
+                add_pixels(&changed_pixels, {0, 0, buffer_width, buffer_height});
                 break;
             case SHAPE_RECTANGLE:
-                fill_rectangle(shapes[i]);
+                fill_rectangle(shape);
                 break;
             case SHAPE_DISC:
-                fill_disc(shapes[i]);
+                fill_disc(shape);
                 break;
         }
+        add_pixels(&changed_pixels,
+                   {clamp(shape.left, buffer_width), clamp(shape.top, buffer_height),
+                    clamp(shape.right, buffer_width), clamp(shape.bottom, buffer_height)});
     }
 }
 
+// The canvas gets the changed pixels and, where the cursor showed, the picture back; then the
+// cursor where it shows now.
 void show_board() {
     if (back_buffer == nullptr) {
         return;
     }
-    page_show_picture(back_buffer, buffer_width, buffer_height);
+    add_pixels(&changed_pixels, cursor_pixels);
+    cursor_pixels = NO_PIXELS;
+    if (changed_pixels.left < changed_pixels.right) {
+        page_show_picture(back_buffer, buffer_width, buffer_height, changed_pixels.left,
+                          changed_pixels.top, changed_pixels.right, changed_pixels.bottom);
+    }
+    changed_pixels = NO_PIXELS;
     if (cursor_shown && board_has_focus) {
         Shape ring[CURSOR_SHAPE_COUNT];
         const int count = describe_cursor(cursor_column, cursor_row, scale, ring);
         for (int i = 0; i < count; ++i) {
             page_fill_rect(ring[i].left, ring[i].top, ring[i].right - ring[i].left,
                            ring[i].bottom - ring[i].top, ring[i].fill);
+            add_pixels(&cursor_pixels, {ring[i].left, ring[i].top, ring[i].right, ring[i].bottom});
         }
     }
 }
@@ -170,18 +213,22 @@ void release_back_buffer() {
     back_buffer = nullptr;
     buffer_width = 0;
     buffer_height = 0;
+    changed_pixels = NO_PIXELS;
+    cursor_pixels = NO_PIXELS;
 }
 
 // A new size (the first one, a zoom, a turned phone): the picture is made afresh at the
-// canvas's resolution.
+// canvas's resolution. A canvas given its size again is blank: it gets the whole picture.
 void on_board_resize(int width, int height) {
     canvas_width = width;
     canvas_height = height;
     if (back_buffer == nullptr || width != buffer_width || height != buffer_height) {
         handle_rescale();
-    } else {
-        show_board();
+        return;
     }
+    changed_pixels = {0, 0, buffer_width, buffer_height};
+    cursor_pixels = NO_PIXELS;
+    show_board();
 }
 
 void on_board_press(unsigned x, unsigned y) {

@@ -7,6 +7,9 @@
 
 void create_main_window() {
     page_set_board_area(BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT);
+    constexpr int LINE_HALF_WIDTH = GRID_LINE_WIDTH / 2;
+    page_set_board_grid(GRID_ORIGIN - LINE_HALF_WIDTH, GRID_ORIGIN - LINE_HALF_WIDTH,
+                        GRID_END + LINE_HALF_WIDTH + 1, GRID_END + LINE_HALF_WIDTH + 1);
     handle_start();
 }
 

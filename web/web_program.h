@@ -46,8 +46,14 @@ PAGE_CALL("start_timer") void page_start_timer(int interval_ms);
 PAGE_CALL("stop_timer") void page_stop_timer();
 // The board area's size in board pixels (scale 1): the page lays the board out from it.
 PAGE_CALL("set_board_area") void page_set_board_area(int width, int height);
-// Shows width x height RGBA pixels on the board's canvas, at its top-left corner.
-PAGE_CALL("show_picture") void page_show_picture(const uint8_t* pixels, int width, int height);
+// Where the grid lies in the board area, its lines' outermost pixels included (board pixels,
+// right and bottom exclusive): what the page fits to a viewport smaller than the board area.
+PAGE_CALL("set_board_grid") void page_set_board_grid(int left, int top, int right, int bottom);
+// Shows the part left <= x < right, top <= y < bottom of a width x height RGBA picture on the
+// board's canvas, at the same place (the picture lies at the canvas's top-left corner).
+PAGE_CALL("show_picture")
+void page_show_picture(const uint8_t* pixels, int width, int height, int left, int top, int right,
+                       int bottom);
 // Fills a rectangle of the canvas (device pixels) in colour 0xRRGGBB, over the picture.
 PAGE_CALL("fill_rect")
 void page_fill_rect(int left, int top, int width, int height, uint32_t colour);

@@ -20,7 +20,7 @@
 
 #include "match/main_window.h"
 #include "rules/board.h"
-#include "view/board_geometry.h"
+#include "view/board_scale.h"
 #include "view/board_text.h"
 
 namespace {
@@ -335,7 +335,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* child) override {
         return get_accFocus(child);
     }
-    // The table covers the client area; a cell, its disc box.
+    // The table covers the client area; a cell, its disc box as drawn at the window's density.
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                           VARIANT child) override {
         if (!clear_location(left, top, width, height)) {
@@ -348,10 +348,12 @@ public:
         }
         client_area_location(left, top, width, height);
         if (square != NO_SQUARE) {
-            *left += disc_box_origin(table_column(square));
-            *top += disc_box_origin(table_row(square));
-            *width = DISC_DIAMETER;
-            *height = DISC_DIAMETER;
+            const DeviceBox box =
+                disc_box_at(table_column(square), table_row(square), back_buffer_scale());
+            *left += box.left;
+            *top += box.top;
+            *width = box.right - box.left;
+            *height = box.bottom - box.top;
         }
         return S_OK;
     }

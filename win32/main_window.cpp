@@ -4,6 +4,7 @@
 #include "match/main_window.h"
 
 #include "view/board_geometry.h"
+#include "view/board_scale.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
 
@@ -19,6 +20,36 @@ const wchar_t MAIN_WINDOW_CLASS[] = L"game1";
 const wchar_t MAIN_WINDOW_TITLE[] = L"ソラクス";
 const wchar_t MAIN_MENU[] = L"MENU";
 const wchar_t MAIN_ICON[] = L"IDI_MAINICON";
+
+// The density the main window is drawn at: the screen's it is on, from its creation and each
+// WM_DPICHANGED.
+int window_dpi = BASE_DPI;
+
+// Windows 10 1607 gives each window its own density and the frame's size at any density; the
+// program looks for those functions so that it still runs on older systems, where every window
+// has the system's density, the screen's device context's.
+template <typename Function>
+Function user32_function(const char* name) {
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(user32 ? GetProcAddress(user32, name) : nullptr));
+}
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+
+int system_dpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+int dpi_of_window(HWND window) {
+    static const auto get_dpi_for_window =
+        user32_function<GetDpiForWindowFunction>("GetDpiForWindow");
+    const UINT dpi = get_dpi_for_window ? get_dpi_for_window(window) : 0;
+    return dpi != 0 ? static_cast<int>(dpi) : system_dpi();
+}
 
 LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -39,19 +70,45 @@ bool register_main_window_class() {
     return LOWORD(RegisterClassExW(&window_class)) != 0;
 }
 
-// The outer size that gives the board area as client area, under the frame, the title bar
-// and the menu bar of this system.
-SIZE main_window_size() {
-    RECT area = {0, 0, BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT};
-    AdjustWindowRectEx(&area, MAIN_WINDOW_STYLE, HAS_MENU, MAIN_WINDOW_EX_STYLE);
+// The outer size that gives the board area at dpi as client area, under the frame, the title
+// bar and the menu bar of that density.
+SIZE main_window_size(int dpi) {
+    static const auto adjust_for_dpi =
+        user32_function<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
+    const DeviceBox board = board_area_at(scale_at_dpi(dpi));
+    RECT area = {0, 0, board.right, board.bottom};
+    if (adjust_for_dpi) {
+        adjust_for_dpi(&area, MAIN_WINDOW_STYLE, HAS_MENU, MAIN_WINDOW_EX_STYLE,
+                       static_cast<UINT>(dpi));
+    } else {
+        AdjustWindowRectEx(&area, MAIN_WINDOW_STYLE, HAS_MENU, MAIN_WINDOW_EX_STYLE);
+    }
     return {area.right - area.left, area.bottom - area.top};
 }
 
 // The back buffer and the first picture exist before the window is shown; without them the
-// window is not created.
+// window is not created. The window was made for the system's density; on a screen of another
+// one it takes the size for that.
 bool on_create(HWND window) {
     main_window = window;
+    window_dpi = dpi_of_window(window);
+    if (window_dpi != system_dpi()) {
+        const SIZE size = main_window_size(window_dpi);
+        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     return handle_start();
+}
+
+// The window moved to a screen of another density, or the screen's changed: the board is drawn
+// anew for it, and the window takes the place and size Windows suggests there.
+void on_dpi_changed(HWND window, WPARAM wparam, LPARAM lparam) {
+    window_dpi = LOWORD(wparam);
+    handle_rescale();
+    const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+    SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Other command ids are ignored.
@@ -126,6 +183,9 @@ LRESULT CALLBACK main_window_proc(HWND window, UINT message, WPARAM wparam, LPAR
             return 0;
         case WM_GETOBJECT:
             return on_get_object(window, wparam, lparam);
+        case WM_DPICHANGED:
+            on_dpi_changed(window, wparam, lparam);
+            return 0;
         default:
             return DefWindowProcW(window, message, wparam, lparam);
     }
@@ -138,7 +198,7 @@ bool create_main_window(int show_command) {
         report_start_failure(START_WINDOW_CLASS);
         return false;
     }
-    const SIZE size = main_window_size();
+    const SIZE size = main_window_size(system_dpi());
     HWND window = CreateWindowExW(MAIN_WINDOW_EX_STYLE, MAIN_WINDOW_CLASS, MAIN_WINDOW_TITLE,
                                   MAIN_WINDOW_STYLE, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
                                   nullptr, nullptr, program_instance, nullptr);
@@ -153,6 +213,10 @@ bool create_main_window(int show_command) {
     ShowWindow(window, show_command);
     UpdateWindow(window);
     return true;
+}
+
+int main_window_dpi() {
+    return window_dpi;
 }
 
 // Destroying the window ends the message loop.

@@ -16,6 +16,8 @@ extern HWND main_window;
 // starts the game's part, handle_start) and shows it. False when a step failed; the player has
 // been told.
 bool create_main_window(int show_command);
+// The density the main window is drawn at, in dots per inch: 96 is 100 %.
+int main_window_dpi();
 
 // board_view.cpp: the board's messages, from the main window's procedure.
 // WM_PAINT: copies the back buffer, with the system's focus rectangle around the cursor's

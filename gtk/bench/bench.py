@@ -167,10 +167,10 @@ def games(args, engine):
     for number in range(args.games):
         driver.call("start", {})
         driver.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
-        box = driver.wait_for(lambda: driver.call("boxes")["boxes"])
+        box = gtk_driver.wait_for(lambda: driver.call("boxes")["boxes"])
         driver.call("click_control", box[0]["id"], expect.OK)
         # A click sent while the dialog is still open would land on the disabled main window.
-        driver.wait_for(lambda: not driver.call("boxes")["boxes"])
+        gtk_driver.wait_for(lambda: not driver.call("boxes")["boxes"])
         steps = referee.plan_game(engine, referee.BLACK, referee.BLACK, 100 + number,
                                   referee.start_position())
         human_by = None

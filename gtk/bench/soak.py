@@ -20,11 +20,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
 import bench  # noqa: E402
-import driver as gtk_driver  # noqa: E402  (and, through it, the suite's modules)
+import driver as gtk_driver  # noqa: E402
 import expectations as expect  # noqa: E402
 import picture  # noqa: E402
 import referee  # noqa: E402
-import xscreen  # noqa: E402
 
 # The xrestop counts sampled, in the order of its report.
 X_RESOURCES = ("windows", "GCs", "pixmaps", "pictures", "glyphsets", "fonts", "cursors",
@@ -63,14 +62,14 @@ def sample(pid, games):
 
 def new_two_person_game(driver):
     driver.call("menu", expect.GAME_MENU, expect.START_ITEM, "mouse")
-    box = driver.wait_for(lambda: driver.call("boxes")["boxes"])
+    box = gtk_driver.wait_for(lambda: driver.call("boxes")["boxes"])
     if not box:
         return False
     driver.call("click_control", box[0]["id"], expect.VS_HUMAN)
-    driver.wait_for(lambda: [c for c in driver.call("controls", box[0]["id"])["controls"]
+    gtk_driver.wait_for(lambda: [c for c in driver.call("controls", box[0]["id"])["controls"]
                              if c["id"] == expect.VS_HUMAN and c["checked"]])
     driver.call("click_control", box[0]["id"], expect.OK)
-    return driver.wait_for(lambda: not driver.call("boxes")["boxes"]) is not None
+    return gtk_driver.wait_for(lambda: not driver.call("boxes")["boxes"]) is not None
 
 
 def play_game(driver, generator, number):
@@ -92,13 +91,13 @@ def play_game(driver, generator, number):
             return False
         position = after
         if outcome != referee.GOES_ON:
-            message = driver.wait_for(lambda: [b for b in driver.call("boxes")["boxes"]
+            message = gtk_driver.wait_for(lambda: [b for b in driver.call("boxes")["boxes"]
                                                if b["texts"] == [text]])
             if not message:
                 say("%s: no message \"%s\"" % (situation, text))
                 return False
             driver.call("click_control", message[0]["id"], expect.OK)
-            driver.wait_for(lambda: not driver.call("boxes")["boxes"])
+            gtk_driver.wait_for(lambda: not driver.call("boxes")["boxes"])
         if outcome == referee.GAME_OVER:
             return True
         turn = following
@@ -106,7 +105,7 @@ def play_game(driver, generator, number):
 
 def confirm_exit(driver):
     driver.call("menu", expect.GAME_MENU, expect.EXIT_ITEM, "mouse")
-    box = driver.wait_for(lambda: [b for b in driver.call("boxes")["boxes"]
+    box = gtk_driver.wait_for(lambda: [b for b in driver.call("boxes")["boxes"]
                                    if b["title"] == expect.EXIT_TITLE])
     if not box:
         return False
@@ -139,10 +138,9 @@ def main():
     figures = open(os.path.join(args.out, "figures.txt"), "a", encoding="utf-8")
     bench.figures = figures
     driver = gtk_driver.GtkDriver(["--program", args.program, "--out", args.out])
-    try:
-        driver.call("start", {})
-    except gtk_driver.DriverError as failure:
-        say("the program did not start (%s); see %s" % (failure, args.out))
+    started = driver.call("start", {})
+    if "error" in started:
+        say("the program did not start (%s); see %s" % (started["error"], args.out))
         return 1
     pid = driver.program.pid
     generator = random.Random(args.seed)

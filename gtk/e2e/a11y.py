@@ -9,22 +9,26 @@ import pyatspi  # noqa: E402
 
 import xscreen  # noqa: E402
 
-POLL_MS = 10
 announcements = []  # (time seen, text), in the order they arrived
-_listener_registered = False
+closed_windows = []  # when the bus told of a window that closed (window:destroy)
 
 
 def _on_announcement(event):
     announcements.append((xscreen.now_ms(), str(event.any_data)))
 
 
+def _on_window_destroy(event):
+    closed_windows.append(xscreen.now_ms())
+
+
 def listen_for_announcements():
     """Registered before the program starts, so that it knows from the start that someone
     listens and sends every announcement."""
-    global _listener_registered
-    if not _listener_registered:
-        pyatspi.Registry.registerEventListener(_on_announcement, "object:announcement")
-        _listener_registered = True
+    pyatspi.Registry.registerEventListener(_on_announcement, "object:announcement")
+
+
+def listen_for_closed_windows():
+    pyatspi.Registry.registerEventListener(_on_window_destroy, "window:destroy")
 
 
 def pump():
@@ -34,19 +38,14 @@ def pump():
         context.iteration(False)
 
 
-def application(pid, timeout_ms):
-    """The program's application object on the bus, once it shows there."""
-    deadline = xscreen.now_ms() + timeout_ms
-    while True:
-        pump()
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = safe(lambda: desktop.getChildAtIndex(i))
-            if app is not None and safe(app.get_process_id) == pid:
-                return app
-        if xscreen.now_ms() > deadline:
-            return None
-        xscreen.pause_ms(POLL_MS)
+def application(pid):
+    """The program's application object on the bus, or None while it is not there yet."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = safe(lambda: desktop.getChildAtIndex(i))
+        if app is not None and safe(app.get_process_id) == pid:
+            return app
+    return None
 
 
 def safe(call, default=None):
@@ -55,10 +54,6 @@ def safe(call, default=None):
         return call()
     except Exception:  # the bus raises GLib.Error and others for vanished objects
         return default
-
-
-def accessible_id(accessible):
-    return safe(accessible.get_accessible_id, "") or ""
 
 
 def role_name(accessible):
@@ -94,10 +89,6 @@ def find(accessible, predicate):
     return None
 
 
-def find_id(accessible, wanted):
-    return find(accessible, lambda candidate: accessible_id(candidate) == wanted)
-
-
 def top_windows(app):
     """The application's showing top-level windows: (role name, name, accessible)."""
     windows = []
@@ -106,37 +97,6 @@ def top_windows(app):
         if window is not None and showing(window):
             windows.append((role_name(window), safe(lambda: window.name, ""), window))
     return windows
-
-
-def wait_for_window(app, title, timeout_ms):
-    deadline = xscreen.now_ms() + timeout_ms
-    while True:
-        for _, name, window in top_windows(app):
-            if name == title:
-                return window
-        if xscreen.now_ms() > deadline:
-            return None
-        xscreen.pause_ms(POLL_MS)
-
-
-def labels(window):
-    """The texts of the labels in a window, in the tree's order."""
-    return [safe(lambda: label.name, "") for label in descendants(window)
-            if role_name(label) == "label" and showing(label)]
-
-
-def buttons(window):
-    """The showing push buttons of a window: (name, accessible)."""
-    return [(safe(lambda: button.name, ""), button) for button in descendants(window)
-            if role_name(button) == "push button" and showing(button)]
-
-
-def press(accessible):
-    """The first action of the object (click, press, activate) through the bus."""
-    action = safe(accessible.queryAction)
-    if action is None or safe(lambda: action.nActions, 0) == 0:
-        return False
-    return bool(safe(lambda: action.doAction(0), False))
 
 
 def extents(accessible):

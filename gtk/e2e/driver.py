@@ -1,37 +1,45 @@
-"""The GTK program's driver for the end-to-end suite (e2e/protocol.md), in the suite's own
-process: real input through XTest, pixels through XGetImage, texts, titles, control states,
-the board's cells and the announcements through the accessibility bus.
+#!/usr/bin/python3
+"""The GTK program's driver for the end-to-end suite: a process that answers the verbs of
+e2e/protocol.md on its standard input and output, one JSON line each way. Real input through
+XTest, pixels through XGetImage, texts, titles, control states, the board's cells and the
+announcements through the accessibility bus.
+
+  gtk/e2e/driver.py --front-end gtk --program PATH --out FOLDER [--sanitize]
 
 There is no window manager on the suite's display, so the driver does the little a window
 manager would: it gives the keyboard to the top box (else the main window) before a key, and
-moves a box that covers the board aside before it captures the board.
+moves a box that covers the board aside before it captures the board. --sanitize: the program
+is an AddressSanitizer build (its reports end it with an exit status of their own, and the
+toolkit's own leaks are suppressed by lsan.supp).
 
-  driver options: [--sanitize] (the program is an AddressSanitizer build: its reports end it
-  with a non-zero exit status, and the toolkit's own leaks are suppressed by lsan.supp)"""
+Besides the protocol's verbs it has the GTK program's own, for the checks only this platform
+makes (e2e/platform/gtk.py): the program's command line, a second start, its ends by another
+client, by a signal and by a lost display, and what the accessibility bus tells."""
 
 import argparse
 import base64
+import json
 import os
+import signal
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "e2e"))
+REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
 import a11y  # noqa: E402
-import expectations as expect  # noqa: E402
-import picture  # noqa: E402
-import referee  # noqa: E402
 import xscreen  # noqa: E402
-from frontend import Driver  # noqa: E402
 
+# How long the driver waits for what it needs before it says it did not come.
+STARTUP_TIMEOUT_MS = 60000
+UI_TIMEOUT_MS = 30000
+POLL_MS = 5
+BOARD_SIDE = 8
 # Boxes moved off the board go this far right of the main window.
 BOX_CLEARANCE = 40
-POLL_MS = 5
-VERBS = ["hello", "start", "exit_status", "stop", "now", "screenshot", "board", "board_area",
-         "click", "resize", "key", "boxes", "controls", "click_control", "close", "menu_bar",
-         "menu", "cells", "focused_cell", "announcements", "table", "quit"]
+# The screen of the X server a program gets to itself for the lost-display check.
+OWN_DISPLAY_SIZE = "800x700x24"
 KINDS = {"radio button": "radio", "check box": "check", "push button": "button",
          "panel": "frame"}
 MODIFIER_KEYS = {"alt": "Alt_L"}
@@ -54,17 +62,36 @@ def sanitizer_environment():
     }
 
 
-class GtkDriver(Driver):
+def wait_for(condition, timeout_ms=UI_TIMEOUT_MS):
+    """The driver's one wait: condition's value once it is true (the bus's events delivered
+    before each try), or None after timeout_ms."""
+    deadline = xscreen.now_ms() + timeout_ms
+    while True:
+        a11y.pump()
+        value = condition()
+        if value or xscreen.now_ms() > deadline:
+            return value or None
+        xscreen.pause_ms(POLL_MS)
+
+
+def mnemonic(text):
+    """The letter in brackets of a menu text such as "ゲーム(G)", in lower case."""
+    return text[text.index("(") + 1].lower() if "(" in text else ""
+
+
+class GtkDriver:
     front_end = "gtk"
 
     def __init__(self, options):
         parser = argparse.ArgumentParser()
+        parser.add_argument("--front-end", default="gtk")
         parser.add_argument("--program", required=True)
         parser.add_argument("--sanitize", action="store_true")
         parser.add_argument("--out", required=True)
         self.options = parser.parse_args(options)
         xscreen.connect()
         a11y.listen_for_announcements()
+        a11y.listen_for_closed_windows()
         self.program = None
         self.log = None
         self.starts = 0
@@ -72,12 +99,19 @@ class GtkDriver(Driver):
         self.last_checked = None
         self.main = None
         self.focused = None
+        self.cover = None
+        self.own_display = None
 
     def call(self, verb, *arguments):
-        if verb in ("key", "boxes", "menu") and self.program is not None and \
-                self.program.poll() is None:
+        method = getattr(self, "verb_" + verb.replace(" ", "_"), None)
+        if method is None:
+            return {"unsupported": "the gtk driver has no %s" % verb}
+        if verb in ("key", "boxes", "menu") and self.running() and self.own_display is None:
             self.follow_focus()
-        return Driver.call(self, verb, *arguments)
+        return method(*arguments)
+
+    def running(self):
+        return self.program is not None and self.program.poll() is None
 
     def follow_focus(self):
         """As a window manager does, the keyboard goes to a box when it opens and back to the
@@ -93,66 +127,135 @@ class GtkDriver(Driver):
     # ---- the program ----
 
     def verb_hello(self):
-        return {"front_end": self.front_end, "verbs": VERBS}
+        return {"front_end": self.front_end,
+                "verbs": sorted(name[5:] for name in dir(self) if name.startswith("verb_"))}
+
+    def environment(self, **more):
+        env = dict(os.environ, **more)
+        if self.options.sanitize:
+            env.update(sanitizer_environment())
+        return env
+
+    def open_log(self):
+        self.starts += 1
+        self.log = open(os.path.join(self.options.out, "program-%d.log" % self.starts), "w")
 
     def verb_start(self, options=None):
         options = options or {}
-        env = dict(os.environ)
-        if options.get("scale"):
-            env["GDK_SCALE"] = str(options["scale"])
-        if self.options.sanitize:
-            env.update(sanitizer_environment())
-        self.starts += 1
-        self.log = open(os.path.join(self.options.out, "program-%d.log" % self.starts), "w")
+        self.verb_stop()
+        self.open_log()
+        if options.get("own_display"):
+            return self.start_on_own_display()
+        more = {"GDK_SCALE": str(options["scale"])} if options.get("scale") else {}
         started = xscreen.now_ms()
         self.program = subprocess.Popen([self.options.program], stdout=self.log,
-                                        stderr=subprocess.STDOUT, env=env)
+                                        stderr=subprocess.STDOUT, env=self.environment(**more))
         a11y.announcements.clear()
+        a11y.closed_windows.clear()
         self.taken = 0
         self.last_board = None
         self.focused = None
-        deadline = started + expect.STARTUP_TIMEOUT_MS
-        self.main = None
         # The program's first window, whatever its title: no box can be open yet.
-        while self.main is None and xscreen.now_ms() < deadline and self.program.poll() is None:
-            windows = xscreen.top_windows(self.program.pid)
-            self.main = windows[0][0] if windows else None
-            xscreen.pause_ms(POLL_MS)
-        if self.main is None:
+        windows = wait_for(lambda: xscreen.top_windows(self.program.pid) or
+                           self.program.poll() is not None, STARTUP_TIMEOUT_MS)
+        if not isinstance(windows, list):
             return {"error": "no window opened (exit status %s)" % self.program.poll()}
-        self.app = a11y.application(self.program.pid, expect.STARTUP_TIMEOUT_MS)
+        self.main = windows[0][0]
+        self.app = wait_for(lambda: a11y.application(self.program.pid), STARTUP_TIMEOUT_MS)
         if self.app is None:
             return {"error": "the program is not on the accessibility bus"}
-        self.board = self.wait_for(lambda: a11y.find(self.app, lambda item: a11y.role_name(
-            item) == "table"))
+        self.board = wait_for(lambda: a11y.find(self.app, lambda item: a11y.role_name(item) ==
+                                                "table"))
         box = a11y.extents(self.board) if self.board is not None else None
         if box is None:
             return {"error": "no board (a table) in the accessibility tree"}
         self.origin = box[:2]
         self.scale = int(options.get("scale") or 1)
         return {"started": started, "title": xscreen.window_title(self.main),
-                "board_area": list(box[2:])}
+                "board_area": list(box[2:]), "scale": self.scale}
+
+    def start_on_own_display(self):
+        """The program alone on an X server of its own (tools/private-display's), which
+        lose_display ends; only its window's title is read there."""
+        from Xlib import X, display as xdisplay
+        read_end, write_end = os.pipe()
+        started = xscreen.now_ms()
+        self.program = subprocess.Popen(
+            [os.path.join(REPO, "tools", "private-display"), "--size", OWN_DISPLAY_SIZE, "sh",
+             "-c", 'echo "$DISPLAY $SORAKUSU_PRIVATE_DISPLAY_SERVER" >/dev/fd/%d; exec "$0"' %
+             write_end, self.options.program], pass_fds=(write_end,), stdout=self.log,
+            stderr=subprocess.STDOUT, env=self.environment())
+        os.close(write_end)
+        with os.fdopen(read_end) as told:
+            words = told.readline().split()
+        if len(words) != 2:
+            return {"error": "no display of its own (exit status %s)" % self.program.poll()}
+        name, server = words[0], int(words[1])
+        self.own_display = (xdisplay.Display(name), server, name)
+        own = self.own_display[0]
+
+        def shown():
+            for window in own.screen().root.query_tree().children:
+                attributes = window.get_attributes()
+                if attributes.map_state == X.IsViewable and not attributes.override_redirect:
+                    return window
+            return None
+
+        window = wait_for(lambda: shown() or self.program.poll() is not None,
+                          STARTUP_TIMEOUT_MS)
+        if window is None or window is True:
+            return {"error": "no window opened on %s (exit status %s)" % (
+                name, self.program.poll())}
+        title = window.get_full_property(own.intern_atom("_NET_WM_NAME"),
+                                         own.intern_atom("UTF8_STRING"))
+        return {"started": started, "display": name, "board_area": None, "scale": 1,
+                "title": title.value.decode("utf-8", "replace") if title else ""}
+
+    def verb_lose_display(self):
+        """Ends the X server the program has to itself."""
+        if self.own_display is None:
+            return {"error": "the program has no display of its own"}
+        own, server, _ = self.own_display
+        own.close()
+        sent = xscreen.now_ms()
+        os.kill(server, signal.SIGTERM)
+        return {"sent": sent}
 
     def verb_exit_status(self, wait_ms):
+        if self.program is None:
+            return {"ended": True, "code": None}
         try:
             code = self.program.wait(wait_ms / 1000.0)
         except subprocess.TimeoutExpired:
             return {"ended": False, "code": None}
+        if code < 0:
+            return {"ended": True, "code": None, "signal": signal.Signals(-code).name}
         return {"ended": True, "code": code}
 
     def verb_stop(self):
-        if self.program is not None and self.program.poll() is None:
+        if self.running():
             self.program.kill()
             self.program.wait()
         if self.log is not None:
             self.log.close()
+            self.log = None
+        if self.own_display is not None:
+            try:
+                os.kill(self.own_display[1], signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            self.own_display = None
+        if self.cover is not None:
+            self.cover.destroy()
+            xscreen.connection.sync()
+            self.cover = None
         return {"stopped": True}
-
-    def verb_now(self):
-        return {"now": xscreen.now_ms()}
 
     def verb_quit(self):
         return self.verb_stop()
+
+    def verb_now(self):
+        return {"now": xscreen.now_ms()}
 
     def verb_screenshot(self, name):
         width, height = self.shown_area()
@@ -173,15 +276,6 @@ class GtkDriver(Driver):
                 height = max(height, rect[1] + rect[3] + 20)
         return min(width, screen_width), min(height, screen_height)
 
-    def wait_for(self, condition, timeout_ms=expect.UI_TIMEOUT_MS):
-        deadline = xscreen.now_ms() + timeout_ms
-        while True:
-            a11y.pump()
-            value = condition()
-            if value or xscreen.now_ms() > deadline:
-                return value or None
-            xscreen.pause_ms(POLL_MS)
-
     # ---- the board ----
 
     def clear_board(self):
@@ -200,9 +294,11 @@ class GtkDriver(Driver):
                 xscreen.move_window(window, main[0] + main[2] + BOX_CLEARANCE, rect[1])
 
     def capture(self, width, height):
+        """The board area's pixels from its corner, in the screen's own (device) pixels."""
         self.clear_board()
         before = xscreen.now_ms()
-        shot = xscreen.capture(self.origin[0], self.origin[1], width, height)
+        shot = xscreen.capture(self.origin[0] * self.scale, self.origin[1] * self.scale, width,
+                               height)
         return (rgb(shot.data) if shot else None), before, xscreen.now_ms()
 
     def verb_board(self, width, height, wait_ms):
@@ -237,7 +333,7 @@ class GtkDriver(Driver):
         return {"sent": sent, "handled": self.handled(wait)}
 
     def handled(self, wait):
-        if wait and xscreen.handled(self.main, expect.UI_TIMEOUT_MS):
+        if wait and xscreen.handled(self.main, UI_TIMEOUT_MS):
             return xscreen.now_ms()
         return None
 
@@ -246,8 +342,8 @@ class GtkDriver(Driver):
         main = xscreen.window_rect(self.main)
         xscreen.resize_window(self.main, main[2] + width - before[2],
                               main[3] + height - before[3])
-        grown = self.wait_for(lambda: (lambda box: box if box and box[2] > before[2] and
-                                       box[3] > before[3] else None)(a11y.extents(self.board)))
+        grown = wait_for(lambda: (lambda box: box if box and box[2] > before[2] and
+                                  box[3] > before[3] else None)(a11y.extents(self.board)))
         box = grown or a11y.extents(self.board)
         if box[:2] != before[:2]:
             return {"error": "the board area moved from %s to %s" % (before[:2], box[:2])}
@@ -339,8 +435,7 @@ class GtkDriver(Driver):
                 role = a11y.role_name(child)
                 name = a11y.safe(lambda: child.name, "")
                 if role in KINDS:
-                    found.append((expect.control_id(frame, name) if frame else name, child,
-                                  frame))
+                    found.append((frame + "/" + name if frame else name, child, frame))
                 walk(child, name if role == "panel" else frame)
 
         walk(accessible, None)
@@ -427,7 +522,7 @@ class GtkDriver(Driver):
             else:
                 box = a11y.extents(menu)
                 xscreen.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
-            if not self.wait_for(lambda: a11y.showing(item[0])):
+            if not wait_for(lambda: a11y.showing(item[0])):
                 return {"error": "the menu %s does not open" % menu_text}
             sent = xscreen.now_ms()
             if how == "keyboard":
@@ -454,7 +549,7 @@ class GtkDriver(Driver):
         if table is None:
             return []
         return [a11y.safe(lambda: table.getAccessibleAt(row, column))
-                for row in range(referee.SIZE) for column in range(referee.SIZE)]
+                for row in range(BOARD_SIDE) for column in range(BOARD_SIDE)]
 
     def verb_cells(self):
         return {"cells": [a11y.safe(lambda: cell.name, None) for cell in self.cells()]}
@@ -469,58 +564,112 @@ class GtkDriver(Driver):
         a11y.pump()
         new = a11y.announcements[self.taken:]
         self.taken = len(a11y.announcements)
-        return {"announcements": [{"text": text, "time": time} for time, text in new]}
+        return {"announcements": [{"text": text, "time": told} for told, text in new]}
+
+    # ---- the GTK program's own verbs ----
+
+    def verb_bus_windows(self):
+        """The titles of the program's showing top-level windows on the accessibility bus."""
+        a11y.pump()
+        return {"titles": [name for _, name, _ in a11y.top_windows(self.app)]}
+
+    def verb_closed_windows(self):
+        """When the bus told of a window of the program's that closed (window:destroy), since
+        the start: a program that closes its window itself tells it, one killed outright does
+        not."""
+        a11y.pump()
+        return {"closed": list(a11y.closed_windows)}
+
+    def verb_run(self, arguments):
+        """The program run with this command line, with no display, no Wayland and no bus,
+        to its end: its exit code and output."""
+        env = {"PATH": os.environ["PATH"], "LANG": "C.UTF-8", "HOME": self.options.out}
+        if self.options.sanitize:
+            env.update(sanitizer_environment())
+        try:
+            done = subprocess.run([self.options.program] + arguments, env=env,
+                                  capture_output=True, timeout=UI_TIMEOUT_MS / 1000)
+        except subprocess.TimeoutExpired:
+            return {"error": "%s did not end" % " ".join(arguments)}
+        return {"code": done.returncode, "stdout": done.stdout.decode("utf-8", "replace"),
+                "stderr": done.stderr.decode("utf-8", "replace")}
+
+    def verb_second_start(self):
+        """The program started again while it runs, waited for to its end: its exit code and
+        the end of its output."""
+        second = subprocess.Popen([self.options.program], env=self.environment(),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            output = second.communicate(timeout=UI_TIMEOUT_MS / 1000)[1]
+        except subprocess.TimeoutExpired:
+            second.kill()
+            output = second.communicate()[1] + b" (still running: killed)"
+        return {"code": second.returncode, "output": output[-500:].decode("utf-8", "replace")}
+
+    def verb_cover(self):
+        """Another client's window over the game's, as when the player has gone on to
+        something else."""
+        from Xlib import X
+        self.cover = xscreen.root.create_window(0, 0, 800, 700, 0, X.CopyFromParent,
+                                                background_pixel=0)
+        self.cover.map()
+        xscreen.connection.sync()
+        return {"id": hex(self.cover.id)}
+
+    def verb_windows(self):
+        """Every viewable top-level window of the display, bottom first: its id, title,
+        whether it is the program's main window and whether it has the keyboard focus."""
+        focus = xscreen.connection.get_input_focus().focus
+        return {"windows": [{"id": hex(window.id), "title": xscreen.window_title(window),
+                             "main": self.main is not None and window.id == self.main.id,
+                             "focused": window == focus}
+                            for window in xscreen.root.query_tree().children
+                            if xscreen.is_viewable(window)]}
+
+    def verb_destroy(self):
+        """The main window destroyed by another client, as xdotool windowclose does it."""
+        sent = xscreen.now_ms()
+        self.main.destroy()
+        xscreen.connection.sync()
+        return {"sent": sent}
+
+    def verb_signal(self, name):
+        sent = xscreen.now_ms()
+        self.program.send_signal(signal.Signals[name])
+        return {"sent": sent}
+
+    def verb_output(self):
+        """What the program has written on its standard output and error since it started."""
+        if self.log is not None:
+            self.log.flush()
+        path = os.path.join(self.options.out, "program-%d.log" % self.starts)
+        with open(path, encoding="utf-8", errors="replace") as log:
+            return {"output": log.read()}
 
 
-def mnemonic(text):
-    """The letter in brackets of a menu text such as "ゲーム(G)", in lower case."""
-    return text[text.index("(") + 1].lower() if "(" in text else ""
+def serve(driver, requests, replies):
+    """The line protocol: a reply for every request, in order."""
+    for line in requests:
+        verb = None
+        try:
+            verb, *arguments = json.loads(line)
+            reply = driver.call(verb, *arguments)
+        except Exception as failure:  # the suite sees every fault of the driver as an error
+            reply = {"error": "%s: %s" % (type(failure).__name__, failure)}
+        replies.write(json.dumps(reply, ensure_ascii=False) + "\n")
+        replies.flush()
+        if verb == "quit":
+            break
 
 
-# ---- the checks only GTK can make ----
-
-def check_only_main_window_on_bus(driver, play):
-    names = [name for _, name, _ in a11y.top_windows(driver.app)]
-    play.check(names == [expect.MAIN_TITLE], "start: the only window on the accessibility bus "
-               "is the main window, titled \"%s\" there too" % expect.MAIN_TITLE,
-               [expect.MAIN_TITLE], names)
-
-
-HIDPI_SCALE = 2
+def main():
+    # The protocol owns the standard output: anything else printed goes to the log.
+    replies = os.fdopen(os.dup(sys.stdout.fileno()), "w", encoding="utf-8")
+    os.dup2(sys.stderr.fileno(), sys.stdout.fileno())
+    driver = GtkDriver(sys.argv[1:])
+    serve(driver, sys.stdin, replies)
+    driver.verb_stop()
 
 
-def check_scale_2(driver, play):
-    """At GDK_SCALE=2 the program draws the board at the screen's resolution: every square at
-    the right place and size in scale-2 pixels, judged on the device pixels."""
-    import steps
-    play.report.section("GDK_SCALE=2: the board drawn at the screen's resolution")
-    play.call("start", {"scale": HIDPI_SCALE})
-    play.started = True
-    box = a11y.extents(driver.board)
-    origin = (box[0] * HIDPI_SCALE, box[1] * HIDPI_SCALE)
-    width, height = expect.PICTURE_WIDTH * HIDPI_SCALE, expect.PICTURE_HEIGHT * HIDPI_SCALE
-
-    def judged():
-        shot = xscreen.capture(origin[0], origin[1], width, height)
-        if shot is None:
-            return ["no picture"]
-        return picture.scaled_differences(rgb(shot.data), referee.start_position(), HIDPI_SCALE)
-
-    problems = driver.wait_for(lambda: not judged()) or judged()
-    play.check(problems is True, "GDK_SCALE=2: every square at the right place and size in "
-               "scale-2 pixels: the grid's lines 6 pixels wide, each disc a sharp circle 96 "
-               "pixels across in pure colours, the empty squares green", "no difference",
-               "\n".join(problems[:10]) if problems is not True else "")
-    play.screenshot("11-scale-2")
-    # Answered by Enter: the accessibility tree gives places in logical pixels.
-    steps.confirm_exit(play, steps.CLOSE_REQUEST, steps.KEYBOARD)
-
-
-GtkDriver.PLATFORM_CHECKS = {
-    "start": [check_only_main_window_on_bus],
-    "end": [check_scale_2],
-}
-
-
-def open_driver(options):
-    return GtkDriver(options)
+if __name__ == "__main__":
+    main()

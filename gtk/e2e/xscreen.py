@@ -88,13 +88,6 @@ def top_windows(pid, with_menus=False):
     return found
 
 
-def find_window(pid, title):
-    for window, name in top_windows(pid):
-        if name == title:
-            return window
-    return None
-
-
 def window_rect(window):
     """(x, y, width, height) on the screen, or None for a window that is gone."""
     try:
@@ -167,10 +160,6 @@ class Picture:
         self.height = height
         self.data = data
 
-    def pixel(self, x, y):
-        i = (y * self.width + x) * BYTES_PER_PIXEL
-        return self.data[i + 2] << 16 | self.data[i + 1] << 8 | self.data[i]
-
 
 def capture(x, y, width, height):
     """The screen's pixels in the rectangle, or None when it cannot be read."""
@@ -186,11 +175,6 @@ def capture(x, y, width, height):
 
 
 # ---- input ----
-
-def move_pointer(x, y):
-    xtest.fake_input(connection, X.MotionNotify, x=x, y=y)
-    connection.sync()
-
 
 def click(x, y, button=LEFT_BUTTON):
     """A real click at a screen point: the pointer moves there, the button goes down and up."""

@@ -1,7 +1,9 @@
-// Figures of the browser program (not tests), in headless Chromium and Firefox ESR: the site's
-// sizes; page load -> first board frame beside a bare page with one canvas served the same
-// way; click -> painted disc; the computer's reply delay; the page's memory. Each load is cold:
-// a fresh browser context, nothing cached, no service worker yet.
+// Figures of the browser program (not tests), in headless Chromium and Firefox ESR, in
+// WebKitGTK (on the display it is given) and in WPE WebKit: the site's sizes; page load ->
+// first board frame beside a bare page with one canvas served the same way; click -> painted
+// disc, at device pixel ratios 1 and 3 where the browser can be given a ratio; the computer's
+// reply delay; the page's memory. Each load is cold: a fresh browser context (in WebKit a
+// fresh WebDriver session), nothing cached, no service worker yet.
 //
 //   node bench.mjs --site SITE --modules NODE_MODULES --out FOLDER [--loads N] [--moves N]
 import {readdirSync, readFileSync, statSync, writeFileSync, appendFileSync} from 'node:fs';
@@ -9,6 +11,7 @@ import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
+import {launch as launchWebDriver} from '../e2e/webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
 const options = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
@@ -31,7 +34,15 @@ const BROWSERS = {
   chromium: {executablePath: '/usr/bin/chromium', headless: true,
     args: ['--no-sandbox', '--disable-gpu']},
   firefox: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true},
+  // Safari's engine, through the end-to-end suite's W3C WebDriver client: WebKitGTK on the
+  // display the bench is given, WPE WebKit headless.
+  webkit: {webdriver: {driver: '/usr/bin/WebKitWebDriver', capabilities: {browserName:
+    'MiniBrowser', 'webkitgtk:browserOptions': {args: ['--automation']}}}},
+  wpe: {webdriver: {driver: '/usr/bin/WPEWebDriver', capabilities: {'wpe:browserOptions': {
+    binary: '/usr/bin/cog', args: ['--platform=headless', '--automation']}}}},
 };
+// The device pixel ratios the moves are played at, where the browser can be given one.
+const MOVE_RATIOS = [1, 3];
 const MIME_TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
   '.css': 'text/css', '.wasm': 'application/wasm', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json'};
@@ -54,14 +65,20 @@ function siteSizes() {
 
 // ---- serving: the site at /, the bare page at /bare/ ----
 
+const documentScripts = [];
+
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
   const root = path.startsWith('/bare/') ? HERE : site;
   let file = join(root, path.startsWith('/bare/') ? path.slice('/bare/'.length) : path);
   if (file.endsWith('/')) file = join(file, path.startsWith('/bare/') ? 'bare.html' : 'index.html');
   try {
-    const body = readFileSync(file);
+    let body = readFileSync(file);
     response.writeHead(200, {'Content-Type': MIME_TYPES[extname(file)] || 'application/octet-stream'});
+    // Where the browser cannot run a script before the page's own, the page is given it first.
+    if (extname(file) === '.html' && documentScripts.length > 0) {
+      body = body.toString('utf8').replace('<head>', `<head><script>${documentScripts.join('\n')}</script>`);
+    }
     response.end(body);
   } catch {
     response.writeHead(404).end();
@@ -99,10 +116,15 @@ function stats(values) {
 const ms = (value) => value.toFixed(1);
 const line = (s) => `median ${ms(s.median)} ms (min ${ms(s.min)}, 90% ${ms(s.p90)}, max ${ms(s.max)}, n ${s.n})`;
 
-async function newPage(browser) {
+async function newPage(browser, ratio = 1) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({width: 800, height: 640});
+  try {
+    await page.setViewport({width: 800, height: 600, deviceScaleFactor: ratio});
+  } catch (error) {
+    await context.close();
+    throw error;
+  }
   await page.evaluateOnNewDocument(watch);
   return {context, page};
 }
@@ -168,10 +190,10 @@ async function waitForPicture(page, count) {
   return false;
 }
 
-async function playMoves(browser, kind) {
-  const {context, page} = await newPage(browser);
+async function playMoves(browser, kind, ratio) {
+  const {context, page} = await newPage(browser, ratio);
   await page.goto(base, {waitUntil: 'load'});
-  await page.waitForFunction(() => window.__bench.pictures.length > 0);
+  await page.waitForFunction(() => window.__bench && window.__bench.pictures.length > 0);
   await page.click('#menu-game');
   await page.click('#menu-game-start');
   await page.waitForFunction(() => document.getElementById('settings').open);
@@ -257,7 +279,10 @@ async function bareMemory(browser, kind) {
 
 siteSizes();
 for (const kind of Object.keys(BROWSERS)) {
-  const browser = await puppeteer.launch(BROWSERS[kind]);
+  const settings = BROWSERS[kind];
+  const browser = settings.webdriver ?
+    await launchWebDriver({...settings.webdriver, scripts: documentScripts, log: () => {}}) :
+    await puppeteer.launch(settings);
   report(`${kind} (${await browser.version()}):`);
   const game = [];
   const bare = [];
@@ -273,9 +298,22 @@ for (const kind of Object.keys(BROWSERS)) {
     report(`    a bare page with one canvas, the same: ${line(bareStats)}; ratio of the ` +
            `medians ${(gameStats.median / bareStats.median).toFixed(2)}`);
   }
-  const played = await playMoves(browser, kind);
-  report(`  click -> the frame that shows the disc: ${line(stats(played.clicks))}`);
-  report(`  the computer's reply, from the human's picture to its own: ${line(stats(played.replies))}`);
+  let played = null;
+  for (const ratio of MOVE_RATIOS) {
+    try {
+      played = await playMoves(browser, kind, ratio);
+    } catch (error) {
+      report(`  at device pixel ratio ${ratio}: not measured (${error.message})`);
+      continue;
+    }
+    report(`  click -> the frame that shows the disc, at device pixel ratio ${ratio}: ` +
+           `${line(stats(played.clicks))}`);
+    report(`  the computer's reply, from the human's picture to its own: ${line(stats(played.replies))}`);
+  }
+  if (played === null) {
+    await browser.close();
+    continue;
+  }
   const bareUse = await bareMemory(browser, kind);
   const heap = (bytes) => (bytes === null ? 'not given by this browser' : `${(bytes / 1024).toFixed(0)} KB`);
   report(`  memory after ${played.clicks.length} moves: the module's ${played.memory.wasm / 1024} KB, ` +

@@ -1,13 +1,15 @@
-// The browser's agent of the end-to-end suite: speaks the suite's line protocol (e2e/protocol.md)
-// on its standard input and output, and carries each verb out in a real browser: Debian's
-// Chromium or Firefox ESR, headless, through puppeteer-core; Debian's WebKitGTK (on the
-// display it is given) or WPE WebKit (headless) through W3C WebDriver (webdriver.mjs, shaped
-// as the part of puppeteer-core used here). It serves the site itself, from a copy of its own,
-// on 127.0.0.1, so that it can go offline and change the site's files.
+#!/usr/bin/env node
+// The browser program's driver for the end-to-end suite: answers the suite's verbs
+// (e2e/protocol.md) on its standard input and output, one JSON line each way, and carries each
+// verb out in a real browser: Debian's Chromium or Firefox ESR, headless, through
+// puppeteer-core; Debian's WebKitGTK (on the display it is given) or WPE WebKit (headless)
+// through W3C WebDriver (webdriver.mjs, shaped as the part of puppeteer-core used here). It
+// serves the site itself, from a copy of its own, on 127.0.0.1, so that it can go offline and
+// change the site's files. Besides, it has the browser's own verbs for the checks only a
+// browser makes (e2e/platform/web.py).
 //
-//   node agent.mjs --browser chromium|firefox|webkit|wpe --site SITE --out FOLDER
-//       --modules NODE_MODULES
-//       [--service-worker-script make_service_worker.cmake --service-worker-template sw.js.in]
+//   web/e2e/agent.mjs --front-end web-chromium|web-firefox|web-webkit|web-wpe --program SITE
+//       --out FOLDER [--modules NODE_MODULES]   (default build/web-e2e/node_modules)
 //
 // Input is real input: mouse clicks, taps and keys as the browser's own input events. Pixels
 // are read from the page: the board's from its canvas, the rest from screenshots.
@@ -22,10 +24,19 @@ import {readPng} from './png.mjs';
 import {launch as launchWebDriver, Unsupported} from './webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
-const options = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
-  if (word.startsWith('--')) pairs.push([word.slice(2), words[i + 1]]);
-  return pairs;
-}, []));
+const REPO = resolve(HERE, '..', '..');
+const options = {
+  modules: join(REPO, 'build', 'web-e2e', 'node_modules'),
+  ...Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
+    if (word.startsWith('--')) pairs.push([word.slice(2), words[i + 1]]);
+    return pairs;
+  }, [])),
+};
+// What the agent writes besides its replies goes to a folder of its own.
+const OUT = join(resolve(options.out), 'agent');
+mkdirSync(OUT, {recursive: true});
+const SERVICE_WORKER_SCRIPT = join(REPO, 'web', 'make_service_worker.cmake');
+const SERVICE_WORKER_TEMPLATE = join(REPO, 'web', 'page', 'sw.js.in');
 const require = createRequire(join(resolve(options.modules), 'noop.js'));
 const puppeteer = require('puppeteer-core');
 
@@ -52,7 +63,8 @@ const BROWSERS = {
       binary: '/usr/bin/cog', args: ['--platform=headless', '--automation']}}},
   },
 };
-const browserKind = BROWSERS[options.browser];
+const browserName = options['front-end'].replace(/^web-/, '');
+const browserKind = BROWSERS[browserName];
 // A page wide and tall enough for the board area at its own size under the menu bar, as large
 // as cog's headless platform, which keeps its size.
 const DEFAULT_VIEWPORT = {width: 800, height: 600};
@@ -75,25 +87,29 @@ const probe = readFileSync(join(HERE, 'page_probe.js'), 'utf8');
 
 // ---- the site, served from a copy ----
 
-const siteCopy = join(resolve(options.out), 'site');
+const siteCopy = join(OUT, 'site');
 rmSync(siteCopy, {recursive: true, force: true});
 mkdirSync(siteCopy, {recursive: true});
-cpSync(resolve(options.site), siteCopy, {recursive: true});
+cpSync(resolve(options.program), siteCopy, {recursive: true});
 
 let serving = true;
+let startOptions = {};
 const sockets = new Set();
 const documentScripts = [];
 const server = createServer((request, response) => {
   const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
   let file = join(siteCopy, path);
   if (path.endsWith('/')) file = join(file, 'index.html');
-  if (!file.startsWith(siteCopy) || !existsSync(file)) {
-    response.writeHead(404).end();
+  const failing = (startOptions.fail || {})[path.slice(1)];
+  if (!file.startsWith(siteCopy) || !existsSync(file) || failing) {
+    response.writeHead(failing || 404).end();
     return;
   }
   response.writeHead(200, {'Content-Type': MIME_TYPES[extname(file)] || 'application/octet-stream',
     'Cache-Control': 'no-cache'});
   let body = readFileSync(file);
+  // A file cut short in transit, as a broken upload leaves it.
+  if (startOptions.truncate === path.slice(1)) body = body.subarray(0, body.length >> 1);
   // Where the browser cannot run a script before the page's own, the page is given it first.
   if (extname(file) === '.html' && documentScripts.length > 0) {
     body = body.toString('utf8').replace('<head>',
@@ -132,7 +148,6 @@ const browser = browserKind.webdriver ?
   await puppeteer.launch(browserKind.launch);
 let context = null;
 let page = null;
-let startOptions = {};
 let picture = null;  // {hash, start} of the board picture the board verb returned last
 let clockOffset = 0;  // the page's epoch milliseconds less the agent's clock
 
@@ -140,17 +155,20 @@ async function inPage(name, ...args) {
   return page.evaluate((name, args) => window.__e2e[name](...args), name, args);
 }
 
-async function waitUntilReady(timeout = READY_TIMEOUT_MS) {
+// The agent's one wait: fetch() again and again, pause milliseconds apart, until done(value)
+// or timeout milliseconds have passed; returns the last value fetched.
+async function waitFor(fetch, done, timeout, pause = 10) {
   const deadline = now() + timeout;
-  while (now() < deadline) {
-    try {
-      if (await inPage('ready')) return true;
-    } catch {
-      // The page is still loading.
-    }
-    await sleep(10);
+  while (true) {
+    const value = await fetch();
+    if (done(value) || now() >= deadline) return value;
+    await sleep(pause);
   }
-  return false;
+}
+
+async function waitUntilReady(timeout = READY_TIMEOUT_MS) {
+  // A page still loading has no probe yet.
+  return waitFor(() => inPage('ready').catch(() => false), Boolean, timeout);
 }
 
 async function measureClock() {
@@ -183,6 +201,14 @@ async function openPage(settings) {
       delete window.WebAssembly;
     });
   }
+  if (settings.javascript === false) {
+    if (browserKind.webdriver) throw new Unsupported('WebDriver cannot switch scripts off');
+    try {
+      await page.setJavaScriptEnabled(false);
+    } catch {
+      throw new Unsupported('the browser\'s WebDriver BiDi cannot switch scripts off');
+    }
+  }
   await page.evaluateOnNewDocument(probe);
 }
 
@@ -194,12 +220,12 @@ async function closePage() {
   picture = null;
 }
 
-// Board-area pixels to the page's CSS pixels: the board area starts at the client area's
-// top-left corner and is scaled as the board is.
+// Board-area pixels to the page's CSS pixels, from the board area's top-left corner (the client
+// area's, unless the board area is scaled to fit a small client area), scaled as the board is.
 async function toPage(x, y) {
   const layout = await inPage('layout');
   const fit = layout.area[2] / layout.boardPixels[0];
-  return [layout.client[0] + x * fit, layout.client[1] + y * fit];
+  return [layout.area[0] + x * fit, layout.area[1] + y * fit];
 }
 
 async function handledAfter(reply) {
@@ -258,25 +284,26 @@ const verbs = {
       throw error;
     }
     const started = now();
-    await page.goto(siteUrl, {waitUntil: 'load'});
+    await page.goto(settings.from_file ? `file://${siteCopy}/index.html` : siteUrl,
+        {waitUntil: 'load'});
+    // Scripts come back for the agent's own questions; the page has loaded without them.
+    if (settings.javascript === false) await page.setJavaScriptEnabled(true);
     await measureClock();
-    if (settings.without_webassembly) return {started, title: await page.title(), board_area: null};
+    const cannotStart = ['without_webassembly', 'javascript', 'from_file', 'fail', 'truncate'];
+    if (cannotStart.some((name) => name in settings)) {
+      return {started, title: await page.title(), board_area: null};
+    }
     if (!(await waitUntilReady())) return {error: 'the board never showed'};
     const layout = await inPage('layout');
     const fit = layout.area[2] / layout.boardPixels[0];
-    const known = ['scale', 'viewport', 'touch', 'without_webassembly', 'profile'];
+    const known = ['scale', 'viewport', 'touch', 'profile', ...cannotStart];
     return {started, title: layout.title,
       board_area: [Math.round(layout.client[2] / fit), Math.round(layout.client[3] / fit)],
       ignored: Object.keys(settings).filter((name) => !known.includes(name))};
   },
 
   async exit_status(wait) {
-    const deadline = now() + wait;
-    while (true) {
-      const ended = await inPage('shown', 'ended');
-      if (ended || now() >= deadline) return {ended, code: null};
-      await sleep(10);
-    }
+    return {ended: await waitFor(() => inPage('shown', 'ended'), Boolean, wait), code: null};
   },
 
   async stop() {
@@ -289,26 +316,25 @@ const verbs = {
 
   async screenshot(name) {
     const png = Buffer.from(await page.screenshot({type: 'png'}));
-    const path = join(resolve(options.out), `${name}.png`);
+    const path = join(OUT, `${name}.png`);
     writeFileSync(path, png);
     return {saved: path, png: png.toString('base64')};
   },
 
   async board(width, height, wait) {
-    const deadline = now() + wait;
-    while (true) {
+    const capture = async () => {
       const start = now();
       const seen = await inPage('capture', width, height, picture ? picture.hash : null);
-      const end = now();
-      if (seen.pixels) {
-        const before = picture ? picture.start : null;
-        picture = {hash: seen.hash, start};
-        return {width, height, pixels: seen.pixels, before, start, end};
-      }
-      picture.start = start;
-      if (end >= deadline) return {same: true, checked: start};
-      await sleep(POLL_MS);
-    }
+      return {...seen, start, end: now()};
+    };
+    const seen = await waitFor(capture, (seen) => {
+      if (!seen.pixels) picture.start = seen.start;
+      return seen.pixels;
+    }, wait, POLL_MS);
+    if (!seen.pixels) return {same: true, checked: seen.start};
+    const before = picture ? picture.start : null;
+    picture = {hash: seen.hash, start: seen.start};
+    return {width, height, pixels: seen.pixels, before, start: seen.start, end: seen.end};
   },
 
   async board_area() {
@@ -335,15 +361,10 @@ const verbs = {
       if (error instanceof Unsupported) return {unsupported: error.message};
       throw error;
     }
-    const deadline = now() + READY_TIMEOUT_MS;
-    while (now() < deadline) {
-      const after = await inPage('layout');
-      if (after.client[2] >= width && after.client[3] >= height) {
-        return {board_area: [after.client[2], after.client[3]]};
-      }
-      await sleep(10);
-    }
-    return {error: 'the page did not grow'};
+    const after = await waitFor(() => inPage('layout'),
+        (after) => after.client[2] >= width && after.client[3] >= height, READY_TIMEOUT_MS);
+    if (after.client[2] < width || after.client[3] < height) return {error: 'the page did not grow'};
+    return {board_area: [after.client[2], after.client[3]]};
   },
 
   async key(name, modifiers = [], wait = false) {
@@ -390,9 +411,8 @@ const verbs = {
       return {sent};
     }
     await pointAt(...(await inPage('menuCentre', menu, null)));
-    const deadline = now() + READY_TIMEOUT_MS;
-    let centre = null;
-    while (!(centre = await inPage('menuCentre', menu, item)) && now() < deadline) await sleep(10);
+    const centre = await waitFor(() => inPage('menuCentre', menu, item), Boolean,
+        READY_TIMEOUT_MS);
     if (!centre) return {error: `the menu ${menu} did not open`};
     const sent = now();
     await pointAt(...centre);
@@ -416,17 +436,52 @@ const verbs = {
 
   // The canvas's own pixels, and the screen's pixels where the canvas is shown: equal when the
   // browser shows the canvas pixel for pixel, unscaled.
+  // Where the canvas reaches beyond the client area (a phone's cut-off margins), the part of it
+  // that shows.
   async canvas_pixels() {
-    const canvas = await inPage('canvasPixels');
     const layout = await inPage('layout');
-    const [left, top, width, height] = layout.canvas;
-    const shot = await screenshotPixels({x: left, y: top, width, height});
+    const [left, top, width, height] = layout.area;
+    const [clientLeft, clientTop, clientWidth, clientHeight] = layout.client;
+    const shown = {x: Math.max(left, clientLeft), y: Math.max(top, clientTop)};
+    shown.width = Math.min(left + width, clientLeft + clientWidth) - shown.x;
+    shown.height = Math.min(top + height, clientTop + clientHeight) - shown.y;
+    const ratio = layout.ratio;
+    const canvas = await inPage('canvasPixels', [(shown.x - left) * ratio, (shown.y - top) * ratio,
+      shown.width * ratio, shown.height * ratio].map(Math.round));
+    const shot = await screenshotPixels(shown);
     return {...canvas, screen_width: shot.width, screen_height: shot.height,
       screen: shot.rgb.toString('base64')};
   },
 
+  // Read without the page's probe, which does not run where the page's scripts do not.
   async text(id) {
-    return {shown: await inPage('shown', id), text: await inPage('textOf', id)};
+    return page.evaluate((id) => {
+      const element = document.getElementById(id);
+      return {shown: element !== null && element.getClientRects().length > 0,
+        text: element ? element.textContent.replace(/^[ \t\n\r]+|[ \t\n\r]+$/g, '') : null};
+    }, id);
+  },
+
+  // The page's stylesheets hold a rule for this selector: the page loaded that version of them.
+  async has_rule(selector) {
+    return {has: await page.evaluate((selector) => [...document.styleSheets].some((sheet) =>
+      [...sheet.cssRules].some((rule) => rule.selectorText === selector)), selector)};
+  },
+
+  // Caches of another site of the same origin, each with one entry.
+  async plant_caches(names) {
+    await page.evaluate(async (names) => {
+      for (const name of names) await (await caches.open(name)).put('planted', new Response(name));
+    }, names);
+    return {planted: names};
+  },
+
+  // The open page is told of a new version: its worker is asked for anew (as the page itself
+  // does hourly and when shown again) and the page's notice awaited.
+  async update_notice(wait) {
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    return {shown: await waitFor(() => page.evaluate(() => !document.getElementById('update').hidden),
+        Boolean, wait, 50)};
   },
 
   async offline(yes) {
@@ -446,17 +501,19 @@ const verbs = {
     return {started, loaded: await waitUntilReady(), title: await page.title()};
   },
 
-  // The page's service worker: whether it controls the page, and the caches it keeps.
+  // The page's service worker: whether it controls the page, the caches it keeps (named after
+  // its scope) and the origin's others.
   async service_worker(wait) {
-    const deadline = now() + wait;
-    while (true) {
-      const state = await page.evaluate(async () => ({
+    const state = () => page.evaluate(async () => {
+      const names = typeof caches === 'object' ? await caches.keys() : [];
+      const own = `sorakusu ${new URL('./', location.href).href} `;
+      return {
         controlled: navigator.serviceWorker ? navigator.serviceWorker.controller !== null : false,
-        caches: typeof caches === 'object' ? await caches.keys() : [],
-      }));
-      if ((state.controlled && state.caches.length === 1) || now() >= deadline) return state;
-      await sleep(50);
-    }
+        caches: names.filter((name) => name.startsWith(own)),
+        others: names.filter((name) => !name.startsWith(own)),
+      };
+    });
+    return waitFor(state, (state) => state.controlled && state.caches.length === 1, wait, 50);
   },
 
   // A file of the page as the page fetches it (through its service worker, if any).
@@ -471,19 +528,24 @@ const verbs = {
     }, path);
   },
 
-  // Changes a file of the served site and writes its service worker anew, as a new build
-  // does; returns the text added.
+  // Changes a file of the served site (a style sheet: a rule is added) and writes its service
+  // worker anew, as a new build does; returns the rule's selector.
   async change_site(file) {
-    const mark = `/* changed ${Date.now()} */\n`;
-    appendFileSync(join(siteCopy, file), mark);
-    execFileSync('cmake', [`-DSITE=${siteCopy}`, `-DTEMPLATE=${resolve(options['service-worker-template'])}`,
-      '-P', resolve(options['service-worker-script'])]);
-    return {mark: mark.trim()};
+    const mark = `#changed-${Date.now()}`;
+    appendFileSync(join(siteCopy, file), `${mark} {}\n`);
+    execFileSync('cmake', [`-DSITE=${siteCopy}`, `-DTEMPLATE=${SERVICE_WORKER_TEMPLATE}`,
+      '-P', SERVICE_WORKER_SCRIPT]);
+    return {mark};
   },
 
   // What assistive technology is given: the accessibility tree's dialogs and the board, as
   // the browser exposes them.
   async accessibility() {
+    if (browserName !== 'chromium') {
+      return {unsupported: 'only Chromium\'s DevTools protocol gives the accessibility tree ' +
+        '(WebDriver BiDi and W3C WebDriver give none); the boxes\' roles, titles and modality ' +
+        'are read from the page'};
+    }
     const snapshot = await page.accessibility.snapshot({interestingOnly: false});
     const found = [];
     const walk = (node, inside) => {
@@ -501,7 +563,7 @@ const verbs = {
 
   // Whether the browser would install the page as an app, as the browser itself judges it.
   async installability() {
-    if (options.browser !== 'chromium') return {unsupported: 'only Chromium says'};
+    if (browserName !== 'chromium') return {unsupported: 'only Chromium says'};
     const session = await page.createCDPSession();
     const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
     const manifest = await session.send('Page.getAppManifest');

@@ -101,11 +101,13 @@
       if (hash === known) return {hash};
       return {hash, pixels: rgbBase64(data, width * height)};
     },
-    canvasPixels() {
+    // The canvas's pixels, or those of the part [left, top, width, height] of it.
+    canvasPixels(part) {
       const canvas = document.getElementById('board-picture');
-      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      return {width: canvas.width, height: canvas.height, pixels: rgbBase64(data, canvas.width *
-          canvas.height)};
+      const [left, top, width, height] = part || [0, 0, canvas.width, canvas.height];
+      const data = canvas.getContext('2d').getImageData(left, top, width, height).data;
+      return {left, top, width, height, canvas_width: canvas.width, canvas_height: canvas.height,
+        pixels: rgbBase64(data, width * height)};
     },
     // Where things are, in CSS pixels: the client area, the board area and its size in board
     // pixels, the canvas.
@@ -114,13 +116,15 @@
       const area = document.getElementById('board-area');
       const canvas = document.getElementById('board-picture');
       return {
-        client: rectOf(client),
+        client: (({left, top, width, height}) => [left, top, width, height])(
+            client.getBoundingClientRect()),
         area: (({left, top, width, height}) => [left, top, width, height])(
             area.getBoundingClientRect()),
         boardPixels: [Number(area.dataset.width), Number(area.dataset.height)],
         canvas: rectOf(canvas),
         devicePixels: [canvas.width, canvas.height],
         ratio: devicePixelRatio,
+        coarse_pointer: matchMedia('(pointer: coarse)').matches,
         viewport: [innerWidth, innerHeight],
         title: document.title,
       };

@@ -10,6 +10,7 @@ import {createServer} from 'node:net';
 const READY_TIMEOUT_MS = 30000;
 const SCRIPT_TIMEOUT_MS = 60000;
 const VIEWPORT_ATTEMPTS = 3;
+const POLL_MS = 10;
 // The W3C WebDriver names of the keys the agent presses, by puppeteer-core's names.
 const KEY_CODES = {
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
@@ -131,6 +132,19 @@ class Page {
         {type: 'pointerDown', button: 0}, {type: 'pointerUp', button: 0}]}]});
   }
 
+  // The centre of the element the selector finds, clicked.
+  async click(selector) {
+    const [x, y] = await this.evaluate((selector) => {
+      const box = document.querySelector(selector).getBoundingClientRect();
+      return [box.left + box.width / 2, box.top + box.height / 2];
+    }, selector);
+    await this.point('mouse', x, y);
+  }
+
+  async waitForFunction(fn) {
+    while (!(await this.evaluate(fn))) await sleep(POLL_MS);
+  }
+
   async keys(actions) {
     await this.command('POST', '/actions', {actions: [{type: 'key', id: 'keyboard', actions}]});
   }
@@ -140,13 +154,15 @@ class Page {
   }
 }
 
-// launch({driver, args, capabilities, scripts}): the WebDriver server started on a free
+// launch({driver, args, capabilities, scripts, log}): the WebDriver server started on a free
 // port, and a browser whose pages are its sessions. scripts is the list the agent's server
-// writes into each page before the page's own.
-export async function launch({driver, args = [], capabilities, scripts}) {
+// writes into each page before the page's own; log gets what the server and the browser say
+// (by default, standard error).
+export async function launch({driver, args = [], capabilities, scripts,
+  log = (text) => process.stderr.write(`webdriver: ${text}`)}) {
   const port = await freePort();
   const server = spawn(driver, [`--port=${port}`, ...args], {stdio: ['ignore', 'ignore', 'pipe']});
-  server.stderr.on('data', (data) => process.stderr.write(`webdriver: ${data}`));
+  server.stderr.on('data', log);
   const base = `http://127.0.0.1:${port}`;
   const client = {
     async command(method, path, body) {
@@ -178,6 +194,8 @@ export async function launch({driver, args = [], capabilities, scripts}) {
     await page.command('POST', '/timeouts', {script: SCRIPT_TIMEOUT_MS});
     return page;
   };
+  // A first session says which browser this is.
+  await (await newPage()).close();
   // A context is its one page's session.
   const context = () => {
     let page = null;
@@ -190,6 +208,8 @@ export async function launch({driver, args = [], capabilities, scripts}) {
     createBrowserContext: async () => context(),
     defaultBrowserContext: context,
     version: async () => version,
+    // The WebDriver server: the browser's processes are its children.
+    process: () => server,
     async close() {
       server.kill();
     },

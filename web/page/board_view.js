@@ -1,8 +1,10 @@
 // The board on the page: the canvas that shows the program's picture pixel for pixel, laid
-// out at the board area's own size (smaller only where the viewport is smaller, never larger),
-// with as many canvas pixels as the screen has device pixels there, so the program draws at
-// the screen's resolution and the browser never scales the picture. Presses, keys and the
-// focus go to the program.
+// out at the board area's own size at the client area's top-left corner, as in the desktop
+// window; where the client area is smaller (a phone), the grid fills it instead, centred, and
+// the green margins beyond it are cut off. The canvas has as many pixels as the screen has
+// device pixels there, its size and place on whole device pixels at any device pixel ratio,
+// so the program draws at the screen's resolution and the browser never scales the picture.
+// Presses, keys and the focus go to the program.
 
 import {focusBoard, isOnBoard} from './board_accessible.js';
 
@@ -13,18 +15,69 @@ let context = null;
 let grid = null;
 let program = null;
 let area = {width: 0, height: 0};
+let boardGrid = null;
 let devicePixels = {width: 0, height: 0};
 
-// The board area at its own size, or scaled down to fit the client area whole.
+// The green left around the grid where the grid fills the client area, in board pixels.
+const GRID_MARGIN = 4;
+// The most device pixels per board pixel the picture is drawn with: as many as the densest
+// real screens have (phones at 3 to 4; a desktop screen at 2 or 3), so that the back buffer,
+// whose memory the program never gives back, stays under 18 MB (2128 x 2096 pixels). Past it
+// (an emulated ratio, a deep zoom) the browser scales the picture up.
+const MOST_DEVICE_PIXELS_PER_BOARD_PIXEL = 4;
+
+// Lengths every engine's layout holds exactly: quarters of a CSS pixel (Chromium and WebKit
+// lay out in sixty-fourths, Firefox in sixtieths). How far to look for one that is also a
+// whole number of device pixels (at ratio 2.625, every eighth pixel is).
+const LAYOUT_STEPS_PER_PIXEL = 4;
+const DEVICE_PIXELS_SEARCHED = 64;
+
+// The length nearest to css (CSS pixels), or the nearest not below it, that is a whole number
+// of device pixels and that layout holds exactly: a canvas placed and sized so is shown
+// without resampling.
+function onDevicePixels(css, notBelow = false) {
+  const ratio = devicePixelRatio;
+  const nearest = notBelow ? Math.ceil(css * ratio - 1e-6) : Math.round(css * ratio);
+  for (let step = 0; step < DEVICE_PIXELS_SEARCHED; ++step) {
+    for (const device of notBelow ? [nearest + step] : [nearest + step, nearest - step]) {
+      const steps = (device / ratio) * LAYOUT_STEPS_PER_PIXEL;
+      if (Math.abs(steps - Math.round(steps)) < 1e-6) {
+        return Math.round(steps) / LAYOUT_STEPS_PER_PIXEL;
+      }
+    }
+  }
+  return css;
+}
+
+// The board area at its own size; where it does not fit, scaled so that the grid fills the
+// client area, centred. Its size and its corner lie on device pixels.
 function layOut() {
   if (area.width === 0) return;
   const room = clientArea.getBoundingClientRect();
-  const fit = Math.min(1, room.width / area.width, room.height / area.height);
-  boardArea.style.width = `${area.width * fit}px`;
-  boardArea.style.height = `${area.height * fit}px`;
+  let fit = 1;
+  let left = 0;
+  let top = 0;
+  const fillWithGrid = (room.width < area.width || room.height < area.height) && boardGrid;
+  if (fillWithGrid) {
+    const view = {left: boardGrid.left - GRID_MARGIN, top: boardGrid.top - GRID_MARGIN,
+      width: boardGrid.right - boardGrid.left + 2 * GRID_MARGIN,
+      height: boardGrid.bottom - boardGrid.top + 2 * GRID_MARGIN};
+    fit = Math.min(room.width / view.width, room.height / view.height);
+    left = (room.width - view.width * fit) / 2 - view.left * fit;
+    top = (room.height - view.height * fit) / 2 - view.top * fit;
+  }
+  // At the client area's corner as in the desktop window, or just after it where the corner
+  // is not on a device pixel.
+  const place = (corner, offset) => onDevicePixels(corner + offset, !fillWithGrid) - corner;
+  boardArea.style.left = `${place(room.left, left)}px`;
+  boardArea.style.top = `${place(room.top, top)}px`;
+  boardArea.style.width = `${onDevicePixels(area.width * fit)}px`;
+  boardArea.style.height = `${onDevicePixels(area.height * fit)}px`;
 }
 
 function resizeCanvas(width, height) {
+  const most = MOST_DEVICE_PIXELS_PER_BOARD_PIXEL * area.width;
+  if (width > most) [width, height] = [most, Math.round((height * most) / width)];
   if (width === devicePixels.width && height === devicePixels.height) return;
   devicePixels = {width, height};
   canvas.width = width;
@@ -50,6 +103,7 @@ function onCanvasResize([entry]) {
 // A new device pixel ratio (a zoom, a move to another screen) is a new canvas size.
 function followPixelRatio(observer) {
   matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+    layOut();
     observer.unobserve(canvas);
     observeCanvas(observer);
     followPixelRatio(observer);
@@ -101,6 +155,12 @@ export function setBoardArea(width, height) {
   layOut();
 }
 
+// Where the grid lies in the board area, in board pixels.
+export function setBoardGrid(left, top, right, bottom) {
+  boardGrid = {left, top, right, bottom};
+  layOut();
+}
+
 // The program's entries; from now on the board takes input and follows the page's size.
 export function connectBoardView(entries) {
   program = entries;
@@ -118,8 +178,10 @@ export function connectBoardView(entries) {
   followPixelRatio(observer);
 }
 
-export function showPicture(pixels, width, height) {
-  context.putImageData(new ImageData(pixels, width, height), 0, 0);
+// Only the part that changed is copied.
+export function showPicture(pixels, width, height, part) {
+  context.putImageData(new ImageData(pixels, width, height), 0, 0, part.left, part.top,
+      part.right - part.left, part.bottom - part.top);
 }
 
 export function fillRect(left, top, width, height, colour) {

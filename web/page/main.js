@@ -4,8 +4,8 @@
 
 import {announce, createBoardAccessible, focusBoard, focusSquare, nameSquare, onCellActivated,
   placeSquare, setBoardAccessibleArea} from './board_accessible.js';
-import {connectBoardView, createBoardView, fillRect, setBoardArea, showPicture} from
-  './board_view.js';
+import {connectBoardView, createBoardView, fillRect, setBoardArea, setBoardGrid, showPicture}
+  from './board_view.js';
 import {anyDialogOpen, isChecked, runDialog, runMessage, runQuestion, setText} from './dialogs.js';
 import {createMenu} from './menu.js';
 import {keepForOffline} from './offline.js';
@@ -22,10 +22,10 @@ function showInstead(id) {
   document.body.classList.add('without-game');
 }
 
-// The program's own sentence for a start that failed, where the board would have been.
+// The program's own sentence for a start that failed, in place of the game.
 function reportStartFailure(sentence) {
-  byId('unsupported').textContent = sentence;
-  showInstead('unsupported');
+  byId('start-failed').textContent = sentence;
+  document.documentElement.setAttribute('data-cannot-start', 'start-failed');
 }
 
 function endProgram() {
@@ -37,10 +37,16 @@ function endProgram() {
   byId('restart').focus();
 }
 
+// The game cannot start: the page says which of its files it could not load.
+function cannotLoad(file) {
+  document.documentElement.setAttribute('data-cannot-start', 'not-loaded');
+  byId('not-loaded-file').textContent = file;
+}
+
 async function start() {
-  // The page's first script has found that this browser cannot run the game, and said so.
+  // The page's first script has found that the game cannot start here, and said why.
   if (document.documentElement.hasAttribute('data-cannot-start')) return;
-  keepForOffline('sw.js');
+  keepForOffline('sw.js', byId('update'), byId('update-reload'));
   byId('restart').addEventListener('click', () => location.reload());
   createBoardView({
     clientArea: byId('client-area'),
@@ -63,6 +69,7 @@ async function start() {
       setBoardAccessibleArea(width, height);
       setBoardArea(width, height);
     },
+    setBoardGrid,
     showPicture,
     fillRect,
     placeSquare,
@@ -72,6 +79,12 @@ async function start() {
     endProgram,
     reportStartFailure,
   });
+  document.documentElement.setAttribute('data-started', '');
+  // The game's page is an application, as the desktop programs are: a screen reader passes it
+  // every key (Orca stays in its focus mode, so the arrow keys move the board's cursor and
+  // choose in the dialogs) and says each dialog as it opens. A page that could not start stays a
+  // document to read.
+  document.body.setAttribute('role', 'application');
   program.startProgram();
   connectBoardView(program);
   onCellActivated(program.boardPress);
@@ -84,4 +97,7 @@ async function start() {
   }, focusBoard, () => ended || anyDialogOpen());
 }
 
-start().catch((error) => console.error(error));
+start().catch((error) => {
+  console.error(error);
+  if (!document.documentElement.hasAttribute('data-started')) cannotLoad(error.file || '');
+});

@@ -94,18 +94,21 @@ function waitingCalls(entries, memory) {
   };
 }
 
+// The module from its address, compiled while it arrives where the server says what it is.
+// Any failure (no network, a server error, a truncated or foreign file) names the file.
 async function instantiate(url, imports) {
-  const response = fetch(url);
-  if (WebAssembly.instantiateStreaming) {
-    try {
+  try {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+    const type = response.headers.get('Content-Type') || '';
+    if (WebAssembly.instantiateStreaming && type.startsWith('application/wasm')) {
       return (await WebAssembly.instantiateStreaming(response, imports)).instance;
-    } catch (error) {
-      // A server that sends the module with another MIME type: compile from the bytes.
-      if (!(error instanceof TypeError)) throw error;
     }
+    return (await WebAssembly.instantiate(await response.arrayBuffer(), imports)).instance;
+  } catch (error) {
+    error.file = url;
+    throw error;
   }
-  const bytes = await (await fetch(url)).arrayBuffer();
-  return (await WebAssembly.instantiate(bytes, imports)).instance;
 }
 
 // calls: the page's side of every import, in the page's own terms (strings, not pointers).
@@ -130,8 +133,10 @@ export async function loadProgram(url, calls) {
     start_timer: (interval) => calls.startTimer(interval),
     stop_timer: () => calls.stopTimer(),
     set_board_area: (width, height) => calls.setBoardArea(width, height),
-    show_picture: (pixels, width, height) => calls.showPicture(
-        new Uint8ClampedArray(memory.buffer, pixels, width * height * 4), width, height),
+    set_board_grid: (left, top, right, bottom) => calls.setBoardGrid(left, top, right, bottom),
+    show_picture: (pixels, width, height, left, top, right, bottom) => calls.showPicture(
+        new Uint8ClampedArray(memory.buffer, pixels, width * height * 4), width, height,
+        {left, top, right, bottom}),
     fill_rect: (left, top, width, height, colour) =>
         calls.fillRect(left, top, width, height, colour),
     place_square: (index, column, row, left, top, width, height) =>

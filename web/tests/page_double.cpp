@@ -1,5 +1,6 @@
 #include "web/tests/page_double.h"
 
+#include <cstring>
 #include <map>
 
 #include "web/web_program.h"
@@ -89,7 +90,8 @@ long page_now_ms() {
 }
 
 uint32_t page_pixel(int x, int y) {
-    const uint8_t* pixel = record.pixels + (y * record.picture_width + x) * BYTES_PER_PIXEL;
+    const uint8_t* pixel = record.screen.data() +
+                           (static_cast<size_t>(y) * record.picture_width + x) * BYTES_PER_PIXEL;
     return static_cast<uint32_t>(pixel[0]) << 16 | pixel[1] << 8 | pixel[2];
 }
 
@@ -142,10 +144,30 @@ void page_set_board_area(int width, int height) {
     record.board_area_height = height;
 }
 
-void page_show_picture(const uint8_t* pixels, int width, int height) {
+void page_set_board_grid(int left, int top, int right, int bottom) {
+    record.board_grid = {left, top, right, bottom};
+}
+
+// The canvas keeps what it was shown: only the part given is copied, over what was there. A
+// canvas of a new size starts in a colour the board never has.
+void page_show_picture(const uint8_t* pixels, int width, int height, int left, int top, int right,
+                       int bottom) {
+    if (width != record.picture_width || height != record.picture_height) {
+        record.screen.assign(static_cast<size_t>(width) * height * BYTES_PER_PIXEL, 0);
+        for (size_t i = 0; i < record.screen.size(); i += BYTES_PER_PIXEL) {
+            record.screen[i] = BLANK_CANVAS >> 16;
+            record.screen[i + 2] = BLANK_CANVAS & 0xFF;
+        }
+    }
+    for (int y = top; y < bottom; ++y) {
+        const size_t row = (static_cast<size_t>(y) * width + left) * BYTES_PER_PIXEL;
+        std::memcpy(record.screen.data() + row, pixels + row,
+                    static_cast<size_t>(right - left) * BYTES_PER_PIXEL);
+    }
     record.pixels = pixels;
     record.picture_width = width;
     record.picture_height = height;
+    record.shown_pixels = static_cast<long>(right - left) * (bottom - top);
     ++record.pictures_shown;
     record.filled_rects.clear();
 }

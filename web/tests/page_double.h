@@ -25,6 +25,9 @@ struct PageRecord {
     int picture_width = 0;
     int picture_height = 0;
     int pictures_shown = 0;
+    long shown_pixels = 0;        // how many of them the last show copied to the canvas
+    std::vector<uint8_t> screen;  // the canvas, RGBA: what the shows copied
+    std::vector<int> board_grid;  // left, top, right, bottom
     std::vector<std::vector<int>> filled_rects;  // left, top, width, height since the last picture
     std::string about_text;
     bool ended = false;
@@ -50,5 +53,8 @@ void page_advance_ms(long ms);
 bool page_timer_running();
 long page_now_ms();
 
-// The RGB of the shown picture's device pixel (x, y), as 0xRRGGBB.
+// What a canvas shows before any picture: a colour the board never has.
+constexpr uint32_t BLANK_CANVAS = 0xFF00FF;
+
+// The RGB of the canvas's device pixel (x, y), as 0xRRGGBB.
 uint32_t page_pixel(int x, int y);

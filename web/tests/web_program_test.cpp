@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,29 @@ TEST_F(WebProgramTest, WholeGamesAgainstTheComputerAtEveryCanvasSize) {
         }
         ASSERT_FALSE(page.messages.empty());
         EXPECT_EQ(page.messages.back().rfind("確認|", 0), 0u) << page.messages.back();
+    }
+}
+
+// After each move the canvas holds the whole picture, byte for byte, although a show copies
+// only what changed: the played square and the flipped ones, a small part of the canvas.
+TEST_F(WebProgramTest, AMoveCopiesOnlyWhatChanged) {
+    const CanvasSize size = CANVAS_SIZES[2];
+    on_board_resize(size.width, size.height);
+    start_default_game();
+    const long whole = static_cast<long>(size.width) * size.height;
+    for (int move = 0; move < 6 && turn != NO_GAME; ++move) {
+        SCOPED_TRACE(testing::Message() << "move " << move);
+        const int shows_before = page_record().pictures_shown;
+        if (turn == computer_colour) {
+            page_advance_ms(COMPUTER_DELAY_MS);
+        } else {
+            const Square square = legal_moves_for(turn)[0];
+            on_board_press(press_point(square.column), press_point(square.row));
+        }
+        const PageRecord& page = page_record();
+        ASSERT_GT(page.pictures_shown, shows_before);
+        EXPECT_LT(page.shown_pixels * 4, whole);
+        EXPECT_EQ(std::memcmp(page.screen.data(), page.pixels, page.screen.size()), 0);
     }
 }
 

@@ -14,11 +14,15 @@
 #include "win32/e2e/report.h"
 #include "win32/win32_program.h"
 
-// What the accessible board reads from match control and the main window: the driver links no
-// match control, and plays its part below.
+// What the accessible board reads from match control, the main window and the board view: the
+// driver links none of them, and plays their part below.
 int cursor_column = FIRST_LINE;
 int cursor_row = FIRST_LINE;
 HWND main_window = nullptr;
+
+double back_buffer_scale() {
+    return 1.0;
+}
 
 const char* board_cell_name(int index) {
     static char name[SQUARE_TEXT_CAPACITY];

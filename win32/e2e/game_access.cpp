@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr DWORD POLL_INTERVAL_MS = 10;
 constexpr LPARAM KEY_REPEAT_ONCE = 1;
 constexpr int KEY_SCAN_CODE_SHIFT = 16;
 constexpr int KEY_FLAGS_SHIFT = 16;  // the KF_ flags are the high word's bits
@@ -152,13 +151,17 @@ double now_ms() {
     return static_cast<double>(count.QuadPart) * counter_period_ms;
 }
 
-bool start_game(const std::wstring& exe_path, GameProcess* game) {
+bool start_game(const std::wstring& exe_path, const std::wstring& failure, GameProcess* game) {
+    // The game inherits the agent's environment: the failure is set there for its start only.
+    SetEnvironmentVariableW(L"SORAKUSU_FAIL_START", failure.empty() ? nullptr : failure.c_str());
     std::wstring command_line = L"\"" + exe_path + L"\"";
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION created = {};
-    if (!CreateProcessW(exe_path.c_str(), &command_line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &created)) {
+    const bool started = CreateProcessW(exe_path.c_str(), &command_line[0], nullptr, nullptr, FALSE,
+                                        0, nullptr, nullptr, &startup, &created);
+    SetEnvironmentVariableW(L"SORAKUSU_FAIL_START", nullptr);
+    if (!started) {
         return false;
     }
     CloseHandle(created.hThread);
@@ -243,19 +246,17 @@ bool wait_until_posted_handled(HWND dialog) {
             if (!button || !PostMessageW(button, BM_SETSTATE, pressed ? TRUE : FALSE, 0)) {
                 return false;
             }
-            for (;;) {
-                DWORD_PTR state = 0;
-                if (!SendMessageTimeoutW(button, BM_GETSTATE, 0, 0, SMTO_NORMAL, MESSAGE_TIMEOUT_MS,
-                                         &state)) {
-                    return false;
-                }
-                if (((state & BST_PUSHED) != 0) == pressed) {
-                    break;
-                }
-                if (now_ms() > deadline) {
-                    return false;
-                }
-                Sleep(POLL_INTERVAL_MS);
+            bool answered = true;
+            const bool seen = wait_until(
+                [&] {
+                    DWORD_PTR state = 0;
+                    answered = SendMessageTimeoutW(button, BM_GETSTATE, 0, 0, SMTO_NORMAL,
+                                                   MESSAGE_TIMEOUT_MS, &state) != 0;
+                    return !answered || ((state & BST_PUSHED) != 0) == pressed;
+                },
+                deadline - now_ms());
+            if (!seen || !answered) {
+                return false;
             }
         }
     }
@@ -266,18 +267,19 @@ void real_click(int x, int y) {
     // The pointer is put there first and must stay there for a while: Wine learns the X
     // pointer's moves late, and a move it had not yet taken in could still put the pointer
     // back, so that the button would go down at the pointer's old place.
-    const double deadline = now_ms() + MESSAGE_TIMEOUT_MS;
     int still = 0;
-    while (still < POINTER_STILL_CHECKS && now_ms() < deadline) {
-        POINT at = {};
-        if (GetCursorPos(&at) && at.x == x && at.y == y) {
-            still++;
-        } else {
-            SetCursorPos(x, y);
-            still = 0;
-        }
-        Sleep(POLL_INTERVAL_MS);
-    }
+    wait_until(
+        [&] {
+            POINT at = {};
+            if (GetCursorPos(&at) && at.x == x && at.y == y) {
+                still++;
+            } else {
+                SetCursorPos(x, y);
+                still = 0;
+            }
+            return still >= POINTER_STILL_CHECKS;
+        },
+        MESSAGE_TIMEOUT_MS);
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

@@ -22,7 +22,28 @@ struct GameProcess {
 // Milliseconds on the steady clock every time of the agent is taken on.
 double now_ms();
 
-bool start_game(const std::wstring& exe_path, GameProcess* game);
+// How often the agent looks again while it waits for the game.
+constexpr DWORD POLL_INTERVAL_MS = 5;
+
+// The agent's one wait: asks done() a few milliseconds apart until it says true or timeout_ms
+// has passed; returns its last answer.
+template <typename Done>
+bool wait_until(Done done, double timeout_ms) {
+    const double deadline = now_ms() + timeout_ms;
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (now_ms() > deadline) {
+            return false;
+        }
+        Sleep(POLL_INTERVAL_MS);
+    }
+}
+
+// Starts the game; with a failure named, the test build is made to fail that step of its start
+// (SORAKUSU_FAIL_START in its environment).
+bool start_game(const std::wstring& exe_path, const std::wstring& failure, GameProcess* game);
 // The process's visible top-level windows, with or without its menus, the top one first.
 std::vector<HWND> process_windows(DWORD process_id, bool with_menus);
 
