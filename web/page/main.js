@@ -26,6 +26,7 @@ function showInstead(id) {
 function reportStartFailure(sentence) {
   byId('start-failed').textContent = sentence;
   document.documentElement.setAttribute('data-cannot-start', 'start-failed');
+  document.body.removeAttribute('role');
 }
 
 function endProgram() {
@@ -41,6 +42,7 @@ function endProgram() {
 function cannotLoad(file) {
   document.documentElement.setAttribute('data-cannot-start', 'not-loaded');
   byId('not-loaded-file').textContent = file;
+  document.body.removeAttribute('role');
 }
 
 async function start() {
@@ -80,11 +82,6 @@ async function start() {
     reportStartFailure,
   });
   document.documentElement.setAttribute('data-started', '');
-  // The game's page is an application, as the desktop programs are: a screen reader passes it
-  // every key (Orca stays in its focus mode, so the arrow keys move the board's cursor and
-  // choose in the dialogs) and says each dialog as it opens. A page that could not start stays a
-  // document to read.
-  document.body.setAttribute('role', 'application');
   program.startProgram();
   connectBoardView(program);
   onCellActivated(program.boardPress);
