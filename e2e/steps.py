@@ -89,6 +89,7 @@ class Play:
         self.position = referee.start_position()
         self.cursor = picture.Cursor()
         self.current = None  # the board's picture the driver gave last (a Seen)
+        self.scaled_picture = None  # the same at the start's scale, as the driver gave it last
         self.announced = []  # announcements taken from the driver, not yet judged
         self.renamed_by_new_game = set()
         self.screenshots = set()
