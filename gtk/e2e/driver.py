@@ -631,7 +631,9 @@ class GtkDriver:
                             if xscreen.is_viewable(window)]}
 
     def verb_destroy(self):
-        """The main window destroyed by another client, as xdotool windowclose does it."""
+        """The main window destroyed by another client, as xdotool windowclose does it, once
+        the program has handled what was sent to it before."""
+        self.handled(True)
         sent = xscreen.now_ms()
         self.main.destroy()
         xscreen.connection.sync()
