@@ -178,6 +178,9 @@ PLATFORM_SCENARIOS = {
         ]),
         ("the main window destroyed from outside", [
             ("start",),
+            # Destroyed once the program shows its board and waits for the player, as a player
+            # would close it.
+            ("the start position",                     "before it is destroyed"),
             ("the main window destroyed by another client ends the program",),
         ]),
         ("SIGINT", [
