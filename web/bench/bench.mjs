@@ -11,6 +11,7 @@ import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
+import * as launchSettings from '../e2e/browsers.mjs';
 import {launch as launchWebDriver} from '../e2e/webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
@@ -31,9 +32,8 @@ const report = (line) => {
 };
 
 const BROWSERS = {
-  chromium: {executablePath: '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu']},
-  firefox: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true},
+  chromium: launchSettings.chromium(),
+  firefox: launchSettings.firefox(),
   // Safari's engine, through the end-to-end suite's W3C WebDriver client: WebKitGTK on the
   // display the bench is given, WPE WebKit headless.
   webkit: {webdriver: {driver: '/usr/bin/WebKitWebDriver', capabilities: {browserName:

@@ -8,6 +8,7 @@ import {readFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
+import * as launchSettings from '../e2e/browsers.mjs';
 
 const options = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
   if (word.startsWith('--')) pairs.push([word.slice(2), words[i + 1]]);
@@ -31,8 +32,7 @@ const server = createServer((request, response) => {
   }
 });
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--js-flags=--expose-gc']});
+const browser = await puppeteer.launch(launchSettings.chromium({args: ['--js-flags=--expose-gc']}));
 const page = await browser.newPage();
 await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
 // The module's memory, for its size.

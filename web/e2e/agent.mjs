@@ -20,6 +20,7 @@ import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
 import {createInterface} from 'node:readline';
 import {execFileSync} from 'node:child_process';
+import * as launchSettings from './browsers.mjs';
 import {readPng} from './png.mjs';
 import {launch as launchWebDriver, Unsupported} from './webdriver.mjs';
 
@@ -43,12 +44,11 @@ const puppeteer = require('puppeteer-core');
 const BROWSERS = {
   chromium: {
     front_end: 'web-chromium',
-    launch: {executablePath: '/usr/bin/chromium', headless: true,
-      args: ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none']},
+    launch: launchSettings.chromium({args: ['--font-render-hinting=none']}),
   },
   firefox: {
     front_end: 'web-firefox',
-    launch: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true},
+    launch: launchSettings.firefox(),
   },
   // Safari's engine: WebKitGTK on the display the agent is given, and WPE WebKit with cog's
   // headless platform, both through the W3C WebDriver protocol.
