@@ -123,6 +123,22 @@ SCENARIOS = [
     ]),
 ]
 
+# A blind player's game beside a screen reader (e2e/run FRONT_END --orca, screen_reader.py),
+# played instead of the table above: the keyboard game by keys alone, then a short two-person
+# game, everything the reader says held to the referee's game.
+SCREEN_READER_SCENARIOS = [
+    ("a blind player's game", [
+        ("start beside the screen reader",),
+        ("the cursor walk, heard",                     CURSOR_WALK),
+        ("new game by keys, heard",                    KEYBOARD_CHOICES, "new game by keyboard"),
+        ("play the planned game, heard",               "keyboard game"),
+        ("new game by keys, heard",                    [expect.VS_HUMAN], "a two-person game"),
+        ("two-person moves, heard",                    2, "a two-person game"),
+        ("every move told once",),
+        ("confirm the exit, heard",),
+    ]),
+]
+
 # What only one platform has, in the same words: the steps of e2e/platform/PLATFORM.py beside
 # the table's own. Each scenario starts the program afresh, or starts it otherwise itself.
 GTK_COMMAND_LINES = [

@@ -82,6 +82,8 @@ class Play:
         self.verbs = driver.verbs
         self.points = platform_points
         self.figures = {"human": [], "reply early": [], "reply late": []}
+        # Key-to-speech times beside a screen reader (screen_reader.py).
+        self.speech_figures = {"arrow": [], "move": [], "reply": []}
         self.moves_log = open(os.path.join(out_folder, "pictures.log"), "a", encoding="utf-8")
         self.reset()
 
@@ -104,6 +106,7 @@ class Play:
         self.cue = None  # when the input that starts the game was sent
         self.scenario_label = None  # the game whose pictures go to pictures.log
         self.result_screenshot = "04-result"
+        self.listener = None  # a blind player's keys and what they heard (screen_reader.py)
 
     def started(self, reply):
         """Takes in the start's reply: the suite knows of a fresh program."""

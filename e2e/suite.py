@@ -1,14 +1,16 @@
 """The end-to-end suite: plays the scenario table through one front end's driver.
 
   suite.py --front-end NAME --driver COMMAND --platform PLATFORM --program PATH --out FOLDER
-           [--engine PATH] [--only SCENARIO,...] [DRIVER OPTIONS]
+           [--engine PATH] [--only SCENARIO,...] [--orca] [DRIVER OPTIONS]
 
 The driver (COMMAND, a process that answers protocol.md's verbs) is started with
 --front-end NAME --program PATH --out FOLDER and the driver options; its standard error goes
 to FOLDER/driver.log. The scenarios are the table's (scenarios.py) and the platform's
 (e2e/platform/PLATFORM.py, whose steps and checks at the table's points join the table's
 words). The log (e2e.log), the screenshots (screens/) and the first picture of every move
-(pictures.log) land in FOLDER. Exit code 0 when every check passed. Run it through e2e/run,
+(pictures.log) land in FOLDER. With --orca the screen reader Orca runs beside the program (the
+driver is told so) and the scenarios are the screen reader's (scenarios.SCREEN_READER_SCENARIOS,
+whose steps are screen_reader.py's). Exit code 0 when every check passed. Run it through e2e/run,
 which sets up the display and the front end's session."""
 
 import argparse
@@ -25,6 +27,7 @@ import expectations as expect  # noqa: E402
 import picture  # noqa: E402
 import referee  # noqa: E402
 import scenarios  # noqa: E402
+import screen_reader  # noqa: E402
 import steps  # noqa: E402
 from frontend import Driver, DriverError  # noqa: E402
 from report import Report  # noqa: E402
@@ -226,10 +229,16 @@ def main():
     parser.add_argument("--engine", default="")
     parser.add_argument("--out", required=True)
     parser.add_argument("--only", default="", help="the scenarios to play, by name")
+    parser.add_argument("--orca", action="store_true", help="beside the screen reader Orca")
     args, driver_options = parser.parse_known_args()
     platform = load_platform(args.platform)
     ROWS.update(platform.ROWS)
-    table = scenarios.SCENARIOS + scenarios.PLATFORM_SCENARIOS.get(args.platform, [])
+    if args.orca:
+        ROWS.update(screen_reader.ROWS)
+        table = scenarios.SCREEN_READER_SCENARIOS
+        driver_options.append("--orca")
+    else:
+        table = scenarios.SCENARIOS + scenarios.PLATFORM_SCENARIOS.get(args.platform, [])
     wanted = [name for name in args.only.split(",") if name]
     unknown = sorted(set(wanted) - {name for name, _ in table})
     if unknown:
@@ -259,6 +268,11 @@ def main():
             report.check(False, "the suite plays the scenario to its end", "no error",
                          traceback.format_exc())
         finally:
+            if play.listener is not None:
+                try:
+                    play.listener.transcript(args.out)
+                except Stop:
+                    pass
             try:
                 driver.call("stop")
             except DriverError as failure:
@@ -272,6 +286,7 @@ def main():
                                  "reply late": "computer replies certainly not yet shown "
                                                "after the tick before"}[kind],
                 len(values), min(values), max(values)))
+    screen_reader.report_figures(play)
     print(report.summary(time.monotonic() - started))
     driver.close()
     engine.close()

@@ -4,13 +4,17 @@ e2e/protocol.md on its standard input and output, one JSON line each way. Real i
 XTest, pixels through XGetImage, texts, titles, control states, the board's cells and the
 announcements through the accessibility bus.
 
-  gtk/e2e/driver.py --front-end gtk --program PATH --out FOLDER [--sanitize]
+  gtk/e2e/driver.py --front-end gtk --program PATH --out FOLDER [--sanitize] [--orca]
 
 There is no window manager on the suite's display, so the driver does the little a window
 manager would: it gives the keyboard to the top box (else the main window) before a key, and
 moves a box that covers the board aside before it captures the board. --sanitize: the program
 is an AddressSanitizer build (its reports end it with an exit status of their own, and the
-toolkit's own leaks are suppressed by lsan.supp).
+toolkit's own leaks are suppressed by lsan.supp). --orca: the screen reader Orca runs beside the
+program (tools/orca/session, whose window manager gives the keyboard to the windows as they
+open), and the verb speech gives what it said; the driver then does not
+listen for the program's announcements itself (a program tells its words the way its listeners
+take them, and Orca 43 takes none), so it has no verb announcements.
 
 Besides the protocol's verbs it has the GTK program's own, for the checks only this platform
 makes (e2e/platform/gtk.py): the program's command line, a second start, its ends by another
@@ -23,6 +27,7 @@ import os
 import signal
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -30,6 +35,9 @@ sys.path.insert(0, HERE)
 
 import a11y  # noqa: E402
 import xscreen  # noqa: E402
+
+sys.path.insert(0, os.path.join(REPO, "tools", "orca"))
+import speech  # noqa: E402
 
 # How long the driver waits for what it needs before it says it did not come.
 STARTUP_TIMEOUT_MS = 60000
@@ -88,9 +96,12 @@ class GtkDriver:
         parser.add_argument("--program", required=True)
         parser.add_argument("--sanitize", action="store_true")
         parser.add_argument("--out", required=True)
+        parser.add_argument("--orca", action="store_true")
         self.options = parser.parse_args(options)
         xscreen.connect()
-        a11y.listen_for_announcements()
+        self.speech = speech.Speech() if self.options.orca else None
+        if not self.options.orca:
+            a11y.listen_for_announcements()
         a11y.listen_for_closed_windows()
         self.program = None
         self.log = None
@@ -104,9 +115,12 @@ class GtkDriver:
 
     def call(self, verb, *arguments):
         method = getattr(self, "verb_" + verb.replace(" ", "_"), None)
-        if method is None:
-            return {"unsupported": "the gtk driver has no %s" % verb}
-        if verb in ("key", "boxes", "menu") and self.running() and self.own_display is None:
+        if method is None or verb not in self.verbs():
+            return {"unsupported": "the gtk driver has no %s%s" % (
+                verb, " beside Orca" if self.options.orca else "")}
+        # Beside a screen reader a window manager runs and gives the keyboard itself.
+        if (verb in ("key", "boxes", "menu") and self.running() and self.own_display is None and
+                not self.options.orca):
             self.follow_focus()
         return method(*arguments)
 
@@ -126,9 +140,13 @@ class GtkDriver:
 
     # ---- the program ----
 
+    def verbs(self):
+        left_out = "announcements" if self.options.orca else "speech"
+        return sorted(name[5:] for name in dir(self)
+                      if name.startswith("verb_") and name[5:] != left_out)
+
     def verb_hello(self):
-        return {"front_end": self.front_end,
-                "verbs": sorted(name[5:] for name in dir(self) if name.startswith("verb_"))}
+        return {"front_end": self.front_end, "verbs": self.verbs()}
 
     def environment(self, **more):
         env = dict(os.environ, **more)
@@ -569,6 +587,12 @@ class GtkDriver:
         new = a11y.announcements[self.taken:]
         self.taken = len(a11y.announcements)
         return {"announcements": [{"text": text, "time": told} for told, text in new]}
+
+    def verb_speech(self, since):
+        """What Orca has said from the time since on (the driver's clock)."""
+        offset = time.time() * 1000.0 - xscreen.now_ms()
+        return {"speech": [{"text": said.text, "time": said.at * 1000.0 - offset}
+                           for said in self.speech.read() if said.at * 1000.0 - offset >= since]}
 
     # ---- the GTK program's own verbs ----
 

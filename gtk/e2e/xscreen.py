@@ -80,6 +80,13 @@ def top_windows(pid, with_menus=False):
     for window in root.query_tree().children:
         try:
             attributes = window.get_attributes()
+            if window_pid(window) == 0 and not attributes.override_redirect:
+                # A window manager's frame (beside a screen reader): the program's window is in it.
+                clients = [child for child in window.query_tree().children
+                           if window_pid(child) == pid]
+                if clients:
+                    window = clients[0]
+                    attributes = window.get_attributes()
         except xerror.XError:
             continue  # gone meanwhile
         if (window_pid(window) == pid and attributes.map_state == X.IsViewable and

@@ -1,20 +1,26 @@
-"""What Orca said, read from its debug log as tools/orca/session has it written, and the keys of
-a blind player, sent by xdotool with the time each went.
+"""What Orca said, read from its debug log as tools/orca/session has it written.
 
 Orca logs each utterance as a line "HH:MM:SS.ffffff - SPEECH OUTPUT: 'TEXT'" (the voice's settings
 or name after it), a text with line breaks going on in lines indented by 18 blanks. Times
-here are seconds since the epoch, as time.time() gives them."""
+here are seconds since the epoch, as time.time() gives them.
+
+A driver written in Python reads the log with Speech; one in another language runs
+
+  speech.py LOG
+
+which writes every utterance, as Orca says it, as a line of JSON: {"at": SECONDS, "text": TEXT}."""
 
 import datetime
+import json
 import os
 import re
-import subprocess
+import sys
 import time
 
 UTTERANCE = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - SPEECH OUTPUT: '(.*)'(?:\s*\{.*\}| .*)?$",
                        re.DOTALL)
 CONTINUATION = " " * 18
-POLL_S = 0.01
+FOLLOW_PAUSE_S = 0.005
 
 
 class Utterance:
@@ -69,35 +75,18 @@ class Speech:
                 self.entry = None
         return self.said
 
-    def since(self, moment):
-        return [said for said in self.read() if said.at >= moment]
 
-    def wait_for(self, wanted, since, timeout_s):
-        """The first utterance after since for which wanted(text) is true, or None."""
-        deadline = time.time() + timeout_s
-        while True:
-            for said in self.since(since):
-                if wanted(said.text):
-                    return said
-            if time.time() > deadline:
-                return None
-            time.sleep(POLL_S)
-
-    def settle(self, quiet_s, timeout_s):
-        """Waits until Orca has said nothing for quiet_s (at most timeout_s); returns the time."""
-        deadline = time.time() + timeout_s
-        while True:
-            said = self.read()
-            last = said[-1].at if said else 0
-            now = time.time()
-            if now - last >= quiet_s or now > deadline:
-                return now
-            time.sleep(POLL_S)
+def follow(log_path):
+    speech = Speech(log_path)
+    written = 0
+    while True:
+        said = speech.read()
+        for utterance in said[written:]:
+            print(json.dumps({"at": utterance.at, "text": utterance.text}, ensure_ascii=False),
+                  flush=True)
+        written = len(said)
+        time.sleep(FOLLOW_PAUSE_S)
 
 
-def press(key):
-    """Sends one key (an xdotool name, "alt+g" for a combination) as a person types it;
-    returns the time just before it went."""
-    sent = time.time()
-    subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
-    return sent
+if __name__ == "__main__":
+    follow(sys.argv[1])

@@ -9,17 +9,23 @@
 // browser makes (e2e/platform/web.py).
 //
 //   web/e2e/agent.mjs --front-end web-chromium|web-firefox|web-webkit|web-wpe --program SITE
-//       --out FOLDER [--modules NODE_MODULES]   (default build/web-e2e/node_modules)
+//       --out FOLDER [--modules NODE_MODULES]   (default build/web-e2e/node_modules) [--orca]
 //
 // Input is real input: mouse clicks, taps and keys as the browser's own input events. Pixels
 // are read from the page: the board's from its canvas, the rest from screenshots.
+//
+// --orca: the screen reader Orca runs beside the browser (tools/orca/session), which then shows
+// its window on the display it is given (Orca reads the browser's own accessibility tree, which
+// a headless one does not give), and the keys are X keys (xdotool), as a keyboard gives them:
+// Orca hears the keys the browser gets from the display, not those its protocol puts into the
+// page. The verb speech gives what Orca said (tools/orca/speech.py reads its log).
 import {cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync, appendFileSync}
   from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
 import {createInterface} from 'node:readline';
-import {execFileSync} from 'node:child_process';
+import {execFile, execFileSync, spawn} from 'node:child_process';
 import * as launchSettings from './browsers.mjs';
 import {readPng} from './png.mjs';
 import {launch as launchWebDriver, Unsupported} from './webdriver.mjs';
@@ -40,15 +46,18 @@ const SERVICE_WORKER_SCRIPT = join(REPO, 'web', 'make_service_worker.cmake');
 const SERVICE_WORKER_TEMPLATE = join(REPO, 'web', 'page', 'sw.js.in');
 const require = createRequire(join(resolve(options.modules), 'noop.js'));
 const puppeteer = require('puppeteer-core');
+const orca = 'orca' in options;
 
 const BROWSERS = {
   chromium: {
     front_end: 'web-chromium',
-    launch: launchSettings.chromium({args: ['--font-render-hinting=none']}),
+    launch: launchSettings.chromium({headless: !orca, args: ['--font-render-hinting=none',
+      // Chromium gives assistive technology its pages' trees only when asked.
+      ...(orca ? ['--force-renderer-accessibility'] : [])]}),
   },
   firefox: {
     front_end: 'web-firefox',
-    launch: launchSettings.firefox(),
+    launch: launchSettings.firefox({headless: !orca}),
   },
   // Safari's engine: WebKitGTK on the display the agent is given, and WPE WebKit with cog's
   // headless platform, both through the W3C WebDriver protocol.
@@ -65,6 +74,10 @@ const BROWSERS = {
 };
 const browserName = options['front-end'].replace(/^web-/, '');
 const browserKind = BROWSERS[browserName];
+if (orca && browserKind.webdriver) {
+  process.stderr.write(`web agent: no Orca beside ${options['front-end']}\n`);
+  process.exit(2);
+}
 // A page wide and tall enough for the board area at its own size under the menu bar, as large
 // as cog's headless platform, which keeps its size.
 const DEFAULT_VIEWPORT = {width: 800, height: 600};
@@ -81,6 +94,8 @@ const KEYS = {Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'Arro
 const MODIFIERS = {alt: 'Alt', shift: 'Shift', control: 'Control'};
 
 const now = () => performance.now();
+const runFile = (file, args) => new Promise((done, failed) => execFile(file, args,
+    (error) => error ? failed(error) : done()));
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const say = (text) => process.stderr.write(`web agent: ${text}\n`);
 const probe = readFileSync(join(HERE, 'page_probe.js'), 'utf8');
@@ -183,6 +198,8 @@ async function measureClock() {
 async function openPage(settings) {
   context = settings.profile ? null : await browser.createBrowserContext();
   page = await (context || browser.defaultBrowserContext()).newPage();
+  // Keys from the display go to the window that has the focus.
+  if (orca) await page.bringToFront();
   page.on('pageerror', (error) => say(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (['error', 'warn'].includes(message.type())) say(`console ${message.type()}: ${message.text()}`);
@@ -229,12 +246,15 @@ async function toPage(x, y) {
 }
 
 async function handledAfter(reply) {
+  // An X key reaches the page by its own way, which the page's protocol does not wait for.
+  if (orca) return reply;
   await page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
   reply.handled = now();
   return reply;
 }
 
 async function pressKey(name, modifiers) {
+  if (orca) return runFile('xdotool', ['key', '--clearmodifiers', [...modifiers, name].join('+')]);
   const key = KEYS[name] || (name.length === 1 ? `Key${name.toUpperCase()}` : name);
   const held = modifiers.map((modifier) => MODIFIERS[modifier]);
   for (const modifier of held) await page.keyboard.down(modifier);
@@ -268,10 +288,24 @@ async function screenshotPixels(clip) {
   return {width, height, rgb};
 }
 
+// ---- what Orca says ----
+
+// Every utterance so far, its time on the agent's clock.
+const speech = [];
+const follower = orca ? spawn('/usr/bin/python3', [join(REPO, 'tools', 'orca', 'speech.py'),
+    process.env.SORAKUSU_ORCA_LOG], {stdio: ['ignore', 'pipe', 'inherit']}) : null;
+if (follower) {
+  createInterface({input: follower.stdout}).on('line', (line) => {
+    const said = JSON.parse(line);
+    speech.push({text: said.text, time: said.at * 1000 - performance.timeOrigin});
+  });
+}
+
 // ---- the verbs ----
 
 const verbs = {
-  hello: async () => ({front_end: browserKind.front_end, verbs: Object.keys(verbs),
+  hello: async () => ({front_end: browserKind.front_end,
+    verbs: Object.keys(verbs).filter((verb) => verb !== (orca ? 'announcements' : 'speech')),
     browser: await browser.version(), site: siteUrl}),
 
   async start(settings = {}) {
@@ -418,6 +452,9 @@ const verbs = {
     await pointAt(...centre);
     return {sent};
   },
+
+  speech: async (since) => orca ? {speech: speech.filter((said) => said.time >= since)} :
+    {unsupported: 'Orca is not running beside the browser'},
 
   cells: async () => ({cells: await inPage('cells')}),
   focused_cell: async () => ({cell: await inPage('focusedCell')}),
@@ -577,6 +614,7 @@ const verbs = {
     await closePage();
     await browser.close();
     server.close();
+    if (follower) follower.kill();
     setTimeout(() => process.exit(0), 10);
     return {quit: true};
   },
