@@ -21,7 +21,7 @@ import {extname, join, normalize, resolve} from 'node:path';
 import {createInterface} from 'node:readline';
 import {execFileSync} from 'node:child_process';
 import {readPng} from './png.mjs';
-import {launch as launchWebDriver, Unsupported} from './webdriver.mjs';
+import {launch as launchWebDriver, Unsupported, WEBKITGTK, WPE} from './webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
 const REPO = resolve(HERE, '..', '..');
@@ -50,18 +50,9 @@ const BROWSERS = {
     front_end: 'web-firefox',
     launch: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true},
   },
-  // Safari's engine: WebKitGTK on the display the agent is given, and WPE WebKit with cog's
-  // headless platform, both through the W3C WebDriver protocol.
-  webkit: {
-    front_end: 'web-webkit',
-    webdriver: {driver: '/usr/bin/WebKitWebDriver', capabilities: {browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': {args: ['--automation'], useOverlayScrollbars: true}}},
-  },
-  wpe: {
-    front_end: 'web-wpe',
-    webdriver: {driver: '/usr/bin/WPEWebDriver', capabilities: {'wpe:browserOptions': {
-      binary: '/usr/bin/cog', args: ['--platform=headless', '--automation']}}},
-  },
+  // Safari's engine, through the W3C WebDriver protocol.
+  webkit: {front_end: 'web-webkit', webdriver: WEBKITGTK},
+  wpe: {front_end: 'web-wpe', webdriver: WPE},
 };
 const browserName = options['front-end'].replace(/^web-/, '');
 const browserKind = BROWSERS[browserName];
