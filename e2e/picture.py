@@ -224,8 +224,12 @@ def scaled_differences(data, position, scale):
     """What is wrong with data, the WIDTH x HEIGHT picture at scale (each side scale times as
     long), for position: outside the disc boxes the scale-1 frame with every pixel a
     scale x scale block; in each box only the ground's green and the square's own colour,
-    the disc a circle filling the whole box (scale x DIAMETER pixels across). An empty list
-    when nothing is."""
+    the disc a circle filling the whole box (scale x DIAMETER pixels across). At a scale that
+    is no whole number, as any_scale_differences judges it. An empty list when nothing is."""
+    if scale != int(scale):
+        return any_scale_differences(data, int(WIDTH * scale), int(HEIGHT * scale), position,
+                                     scale)
+    scale = int(scale)
     width, diameter = WIDTH * scale, DIAMETER * scale
     problems = []
     boxes = {square: (box_origin(square[0]) * scale, box_origin(square[1]) * scale)
@@ -270,3 +274,139 @@ def scaled_differences(data, position, scale):
                                                                      diameter - 1):
             problems.append("%s: the disc does not fill its %d-pixel box" % (name, diameter))
     return problems
+
+
+# ---- the picture at any scale, as a screen of another density shows it ----
+
+def _edges_within(seen, exact):
+    return abs(seen - exact) <= 0.5
+
+
+def any_scale_differences(data, width, height, position, scale):
+    """What is wrong with data, a width x height capture of the board area at scale (device
+    pixels per board pixel, e.g. 1.5 for 144 DPI), for position, judged against the board's
+    geometry scaled exactly: every edge may fall half a pixel either way, no more. Each grid
+    line is black where it surely is and 3 x scale pixels wide, rounded either way; each disc
+    fills its box (the box's edges within half a pixel of the scaled box's), every pixel more
+    than half a pixel inside the circle that fills that box is the disc's colour and every
+    pixel more than half a pixel outside it the ground's; everything else, beyond the board's
+    drawing too, is the ground's green. An empty list when nothing is wrong."""
+    tolerance = 0.5 / scale  # half a device pixel, in board pixels
+    first = expect.GRID_ORIGIN
+    last = expect.GRID_ORIGIN + (expect.GRID_LINES - 1) * PITCH
+    half = expect.GRID_LINE_WIDTH // 2
+    if width < int((last + half + 2) * scale) + 1 or height < int((last + half + 2) * scale) + 1:
+        return ["a capture of %d x %d pixels does not hold the board at scale %g" % (
+            width, height, scale)]
+
+    def axis(length):
+        """For each device coordinate: the grid line it surely lies on across (or None), whether
+        it may lie on one, whether it lies along the lines' extent surely or may, the disc box
+        it may lie in."""
+        sure_line, near_line, sure_along, near_along, box = [], [], [], [], []
+        for device in range(length):
+            u = (device + 0.5) / scale
+            sure, near, in_box = None, False, None
+            for k in range(expect.GRID_LINES):
+                centre = first + k * PITCH
+                if centre - half + tolerance <= u < centre + half + 1 - tolerance:
+                    sure = k
+                if centre - half - tolerance <= u < centre + half + 1 + tolerance:
+                    near = True
+            for line in range(1, expect.GRID_LINES):
+                if box_origin(line) - tolerance <= u < box_origin(line) + DIAMETER + tolerance:
+                    in_box = line
+            sure_line.append(sure)
+            near_line.append(near)
+            # The lines run from the first grid line to the last, their caps one pixel further.
+            sure_along.append(first + tolerance <= u < last + 1 - tolerance)
+            near_along.append(first - 1 - tolerance <= u < last + 2 + tolerance)
+            box.append(in_box)
+        return sure_line, near_line, sure_along, near_along, box
+
+    xs, ys = axis(width), axis(height)
+    black, green = bytes(BLACK_PIXEL), bytes(GROUND)
+    problems, not_black, not_green = [], [], []
+    in_squares = {}
+    for y in range(height):
+        y_sure, y_near, y_sure_along, y_near_along, y_box = (a[y] for a in ys)
+        row = data[y * width * 3:(y + 1) * width * 3]
+        for x in range(width):
+            x_sure, x_near, x_sure_along, x_near_along, x_box = (a[x] for a in xs)
+            seen = row[3 * x:3 * x + 3]
+            if (x_sure is not None and y_sure_along) or (y_sure is not None and x_sure_along):
+                if seen != black:
+                    not_black.append((x, y))
+            elif (x_near and y_near_along) or (y_near and x_near_along):
+                if seen != black and seen != green:
+                    not_green.append((x, y))
+            elif x_box is not None and y_box is not None:
+                in_squares.setdefault((x_box, y_box), []).append((x, y, seen))
+            elif seen != green:
+                not_green.append((x, y))
+    if not_black:
+        problems.append("%d pixels of the grid lines are not black, the first at %s" % (
+            len(not_black), not_black[0]))
+    if not_green:
+        problems.append("%d pixels off the lines and the discs are not the ground's green, the "
+                        "first at %s" % (len(not_green), not_green[0]))
+    for square in referee.SQUARES:
+        pixels = in_squares.get(square, [])
+        colour = referee.at(position, square)
+        disc = bytes(DISC_PIXEL[colour])
+        name = referee.square_name(square)
+        foreign = [(x, y) for x, y, seen in pixels if seen != green and seen != disc]
+        if foreign:
+            problems.append("%s: %d pixels neither green nor its disc's colour, the first at %s"
+                            % (name, len(foreign), foreign[0]))
+            continue
+        inside = [(x, y) for x, y, seen in pixels if seen == disc and colour != referee.EMPTY]
+        if colour == referee.EMPTY:
+            continue
+        if not inside:
+            problems.append("%s: no disc" % name)
+            continue
+        left, right = min(x for x, _ in inside), max(x for x, _ in inside) + 1
+        top, bottom = min(y for _, y in inside), max(y for _, y in inside) + 1
+        exact = [box_origin(square[0]) * scale, box_origin(square[1]) * scale]
+        if not (_edges_within(left, exact[0]) and _edges_within(top, exact[1]) and
+                _edges_within(right, exact[0] + DIAMETER * scale) and
+                _edges_within(bottom, exact[1] + DIAMETER * scale)):
+            problems.append("%s: the disc spans x %d..%d, y %d..%d, not its box %.1f..%.1f, "
+                            "%.1f..%.1f" % (name, left, right, top, bottom, exact[0], exact[0] +
+                                            DIAMETER * scale, exact[1], exact[1] +
+                                            DIAMETER * scale))
+            continue
+        centre_x, centre_y = (left + right) / 2.0, (top + bottom) / 2.0
+        radius = (right - left + bottom - top) / 4.0
+        off = 0
+        for x, y, seen in pixels:
+            distance = ((x + 0.5 - centre_x) ** 2 + (y + 0.5 - centre_y) ** 2) ** 0.5
+            if (distance < radius - 0.5 and seen != disc) or (distance > radius + 0.5 and
+                                                              seen != green):
+                off += 1
+        if off:
+            problems.append("%s: %d pixels more than half a pixel off the circle that fills its "
+                            "box" % (name, off))
+    return problems
+
+
+def line_widths(data, width, scale):
+    """The widths, in device pixels, of the grid lines crossed at the middle of each square's
+    row or column: {width: how many times seen}."""
+    widths = {}
+    black = bytes(BLACK_PIXEL)
+    for line in range(1, expect.GRID_LINES):
+        middle = int((box_origin(line) + DIAMETER / 2.0) * scale)
+        for vertical in (True, False):
+            run = 0
+            for along in range(int((expect.GRID_ORIGIN + (expect.GRID_LINES - 1) * PITCH + 3) *
+                                   scale)):
+                x, y = (along, middle) if vertical else (middle, along)
+                if data[(y * width + x) * 3:(y * width + x) * 3 + 3] == black:
+                    run += 1
+                elif run:
+                    if run <= 2 * expect.GRID_LINE_WIDTH * scale:  # not a disc
+                        widths[run] = widths.get(run, 0) + 1
+                    run = 0
+    return widths

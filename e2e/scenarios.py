@@ -138,6 +138,23 @@ GTK_COMMAND_LINES = [
 ]
 START_FAILURES = ["window-class", "main-window", "back-buffer"]
 HIDPI_SCALE = 2
+# The Windows program on screens of 125 %, 150 % and 200 %, and a window moved to one of 150 %.
+OTHER_DPIS = [120, 144, 192]
+MOVED_TO_DPI = 144
+
+
+def board_at_density(what, screenshot):
+    """The board on a screen of another density: its picture, its cells, a click and the
+    keyboard cursor, as drawn there."""
+    return [
+        ("the board at the screen's resolution",       what),
+        ("screenshot",                                 screenshot),
+        ("each of the accessible board's cells lies on its square as drawn", what),
+        ("new game",                                   [expect.VS_HUMAN], MOUSE, what + ": a two-person game"),
+        ("a click on the middle of a square as drawn", what),
+        ("the board at the screen's resolution",       what + ": the click played its square"),
+        ("the keyboard cursor as drawn",               what),
+    ]
 
 PLATFORM_SCENARIOS = {
     "gtk": [
@@ -158,6 +175,9 @@ PLATFORM_SCENARIOS = {
         ]),
         ("the main window destroyed from outside", [
             ("start",),
+            # Destroyed once the program shows its board and waits for the player, as a player
+            # would close it.
+            ("the start position",                     "before it is destroyed"),
             ("the main window destroyed by another client ends the program",),
         ]),
         ("SIGINT", [
@@ -182,6 +202,17 @@ PLATFORM_SCENARIOS = {
         ("the accessible board in a process of its own", [
             ("the accessible board's own check",),
         ]),
+    ] + [
+        ("%d DPI" % dpi, [("start", {"dpi": dpi})] + board_at_density(
+            "%d DPI" % dpi, "12-%d-dpi" % dpi) + [
+            ("confirm the exit",                       CLOSE_REQUEST, MOUSE),
+        ]) for dpi in OTHER_DPIS
+    ] + [
+        ("moved to a %d-DPI screen" % MOVED_TO_DPI, [
+            ("start",),
+            ("the window moved to a screen of another density", MOVED_TO_DPI),
+        ] + board_at_density("moved to %d DPI" % MOVED_TO_DPI,
+                             "13-moved-to-%d-dpi" % MOVED_TO_DPI)),
     ],
     "web": [
         ("a phone's viewport", [

@@ -89,6 +89,7 @@ class Play:
         self.position = referee.start_position()
         self.cursor = picture.Cursor()
         self.current = None  # the board's picture the driver gave last (a Seen)
+        self.scaled_picture = None  # the same at the start's scale, as the driver gave it last
         self.announced = []  # announcements taken from the driver, not yet judged
         self.renamed_by_new_game = set()
         self.screenshots = set()
@@ -340,11 +341,13 @@ def wait_for_button(play, box, name):
 
 
 def tab_in_box(play, box):
-    """Tab in a box, and the box once its focus has moved (or as it is after the wait)."""
+    """Tab in a box, and the box once its focus has moved to another button (or as it is after
+    the wait)."""
     focused_before = [b["name"] for b in box["buttons"] if b["focused"]]
     play.call("key", "Tab", [], False)
     return poll(lambda: find_box_by_id(play, box["id"]) or box,
-                lambda now: [b["name"] for b in now["buttons"] if b["focused"]] != focused_before)
+                lambda now: [b["name"] for b in now["buttons"] if b["focused"]] not in (
+                    [], focused_before))
 
 
 def find_box_by_id(play, box_id):
@@ -509,9 +512,11 @@ def focused(controls):
 
 
 def key_and_wait_focus(play, box, key, old):
-    """A key in the dialog, then the focus once it has moved (or what it is after a wait)."""
+    """A key in the dialog, then the focus once it has moved to another control (on its way
+    no control may have it for a moment), or what it is after a wait."""
     play.call("key", key, [], False)
-    controls = poll(lambda: controls_of(play, box), lambda controls: focused(controls) != old)
+    controls = poll(lambda: controls_of(play, box),
+                    lambda controls: focused(controls) not in ([], old))
     return controls, focused(controls)
 
 
@@ -539,7 +544,7 @@ def choose_by_keyboard(play, box, controls, name, what):
         controls, now = key_and_wait_focus(play, box, "Tab", now)
     arrows = False
     for _ in range(len(group)):
-        if now == [name]:
+        if now == [name] or not now:
             break
         controls, now = key_and_wait_focus(play, box, arrow_towards(controls, now[0], name),
                                            now)

@@ -59,18 +59,19 @@ def board_at_scale(play, what):
     """The board drawn at the screen's resolution: every square at its place and size in the
     screen's pixels (the start's scale), judged on those pixels."""
     scale = play.scale
-    width, height = expect.PICTURE_WIDTH * scale, expect.PICTURE_HEIGHT * scale
-    pixels = [None]
+    width, height = int(expect.PICTURE_WIDTH * scale), int(expect.PICTURE_HEIGHT * scale)
 
     def problems():
         reply = play.call("board", width, height, 0)
-        pixels[0] = pixels[0] if reply.get("same") else base64.b64decode(reply["pixels"])
-        return picture.scaled_differences(pixels[0], play.position, scale)
+        if not reply.get("same"):
+            play.scaled_picture = base64.b64decode(reply["pixels"])
+        return picture.scaled_differences(play.scaled_picture, play.position, scale)
 
     seen = steps.poll(problems, lambda problems: not problems)
     play.check(not seen, "%s: every square at the right place and size in the screen's pixels "
-               "(%d a board-area pixel): the grid's lines %d pixels wide, each disc a sharp "
-               "circle %d pixels across in pure colours, the empty squares green" % (
+               "(%g a board-area pixel): the grid's lines %g pixels wide, each disc a sharp "
+               "circle %g pixels across in pure colours, the empty squares green, every edge "
+               "within half a pixel of its exact place" % (
                    what, scale, expect.GRID_LINE_WIDTH * scale, expect.DISC_DIAMETER * scale),
                "no difference", "\n".join(seen[:10]))
 

@@ -1,12 +1,12 @@
 // The board for assistive technology: a table of 8 x 8 cells, each named by its column, row
 // and content ("4列3行 黒"), the cursor's cell focused while the board has the keyboard focus,
-// and one announcement per move ("黒が4列3行に置きました"). Names follow every redraw.
+// and one announcement per move ("黒が4列3行に置きました"), as match control tells them.
 #include <gtk/gtk-a11y.h>
 
 #include <cstring>
 
 #include "gtk/gtk_program.h"
-#include "match/board_cursor.h"
+#include "match/main_window.h"
 #include "rules/board.h"
 #include "view/board_geometry.h"
 #include "view/board_text.h"
@@ -25,8 +25,6 @@ AtkObject* board_table = nullptr;
 AtkObject* squares[PLAYABLE_SQUARES];
 // The cell holding the focused state, or NO_SQUARE.
 int focused_square = NO_SQUARE;
-// The position last told: a redraw that differs from it by one move announces that move.
-Board told_position;
 
 bool is_table_index(int index) {
     return index >= 0 && index < PLAYABLE_SQUARES;
@@ -168,15 +166,6 @@ G_DEFINE_TYPE_WITH_CODE(SorakusuBoardAccessible, board_accessible, GTK_TYPE_WIDG
 
 namespace {
 
-void name_square(AtkObject* square, int index) {
-    char name[SQUARE_TEXT_CAPACITY];
-    describe_square(board, table_column(index), table_row(index), name);
-    const char* old_name = atk_object_get_name(square);
-    if (old_name == nullptr || std::strcmp(old_name, name) != 0) {
-        atk_object_set_name(square, name);
-    }
-}
-
 AtkObject* create_square(AtkObject* table, int index) {
     AtkObject* square = ATK_OBJECT(g_object_new(square_accessible_get_type(), nullptr));
     reinterpret_cast<SorakusuSquareAccessible*>(square)->index = index;
@@ -184,7 +173,7 @@ AtkObject* create_square(AtkObject* table, int index) {
     g_snprintf(id, sizeof id, SQUARE_ID_FORMAT, table_column(index), table_row(index));
     atk_object_set_accessible_id(square, id);
     atk_object_set_parent(square, table);
-    name_square(square, index);
+    atk_object_set_name(square, board_cell_name(index));
     return square;
 }
 
@@ -196,7 +185,6 @@ void board_initialize(AtkObject* table, gpointer widget) {
     for (int index = 0; index < PLAYABLE_SQUARES; ++index) {
         squares[index] = create_square(table, index);
     }
-    copy_board_cells(board, told_position);
 }
 
 void board_finalize(GObject* table) {
@@ -242,12 +230,6 @@ gint board_get_side(AtkTable*) {
     return TABLE_SIDE;
 }
 
-void announce(const char* text) {
-    if (g_signal_lookup(ANNOUNCEMENT_SIGNAL, ATK_TYPE_OBJECT) != 0) {
-        g_signal_emit_by_name(board_table, ANNOUNCEMENT_SIGNAL, text);
-    }
-}
-
 }  // namespace
 
 static void board_accessible_class_init(SorakusuBoardAccessibleClass* board_class) {
@@ -269,28 +251,37 @@ static void board_accessible_table_init(AtkTableIface* iface) {
     iface->get_n_rows = board_get_side;
 }
 
-void update_board_accessible() {
+// The toolkit makes the table when a client first asks for the board's accessible, perhaps
+// before the game has started: the cells take the game's names now.
+void create_board_accessible() {
     if (board_table == nullptr) {
         return;
     }
     for (int index = 0; index < PLAYABLE_SQUARES; ++index) {
-        name_square(squares[index], index);
-    }
-    char text[MOVE_TEXT_CAPACITY];
-    if (tell_move(told_position, board, text)) {
-        announce(text);
+        const char* name = board_cell_name(index);
+        if (std::strcmp(atk_object_get_name(squares[index]), name) != 0) {
+            atk_object_set_name(squares[index], name);
+        }
     }
 }
 
-void restart_board_accessible() {
-    copy_board_cells(board, told_position);
+void name_board_cell(int index, const char* name) {
+    if (board_table != nullptr) {
+        atk_object_set_name(squares[index], name);
+    }
 }
 
-void move_board_accessible_focus(bool board_has_focus) {
+void announce_move(const char* sentence) {
+    if (board_table != nullptr && g_signal_lookup(ANNOUNCEMENT_SIGNAL, ATK_TYPE_OBJECT) != 0) {
+        g_signal_emit_by_name(board_table, ANNOUNCEMENT_SIGNAL, sentence);
+    }
+}
+
+void focus_board_cell(int index, bool has_focus) {
     if (board_table == nullptr) {
         return;
     }
-    const int now = board_has_focus ? table_index(cursor_column, cursor_row) : NO_SQUARE;
+    const int now = has_focus ? index : NO_SQUARE;
     if (now == focused_square) {
         return;
     }
@@ -304,3 +295,6 @@ void move_board_accessible_focus(bool board_has_focus) {
         g_signal_emit_by_name(board_table, ACTIVE_DESCENDANT_SIGNAL, squares[now]);
     }
 }
+
+// The toolkit releases the table with the board widget, once no client holds it.
+void release_board_accessible() {}

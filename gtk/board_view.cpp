@@ -1,14 +1,12 @@
-// The board widget: the shapes of the portable picture painted with cairo into a back buffer
-// at the window's scale (the frame once, the discs after every change), copied to the window
-// pixel for pixel, with the keyboard cursor drawn on top of the copy. At scale N every length
-// is N times as long in device pixels, and every edge is as sharp as at scale 1. Clicks and
-// keys go to match control.
+// The board widget: the portable picture's shapes filled with cairo into a back buffer of the
+// window's device pixels, copied to the window pixel for pixel with the keyboard cursor's ring
+// on top; and the board's mouse, keys, focus and scale, handed on to match control.
 #include <cstdint>
 
 #include "gtk/gtk_program.h"
 #include "match/board_cursor.h"
+#include "match/main_window.h"
 #include "match/turn_controller.h"
-#include "rules/board.h"
 #include "view/board_geometry.h"
 #include "view/board_picture.h"
 
@@ -18,7 +16,7 @@ namespace {
 
 cairo_surface_t* back_buffer = nullptr;
 // Device pixels per logical pixel, for the back buffer and the disc pictures.
-int back_buffer_scale = 1;
+int back_buffer_scale_factor = 1;
 
 // Each kind of disc is drawn once into a picture of its own, which every square then copies:
 // a copy costs a fraction of filling two circles. The corners are transparent, so that a copy
@@ -34,11 +32,6 @@ int disc_picture_count = 0;
 
 constexpr double COLOUR_CHANNEL_MAX = 255.0;
 constexpr double FULL_TURN = 2 * G_PI;
-// A GRID_LINE_WIDTH line covers its centre row or column and this many on either side.
-constexpr int LINE_HALF_WIDTH = GRID_LINE_WIDTH / 2;
-// The cursor: a 1-pixel outline, light against the green ground and the black grid.
-constexpr uint32_t CURSOR_COLOUR = 0xFFFFFF;
-constexpr int CURSOR_LINE_WIDTH = 1;
 
 void set_colour(cairo_t* cr, uint32_t rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / COLOUR_CHANNEL_MAX,
@@ -51,22 +44,10 @@ void fill_ground(cairo_t* cr, uint32_t colour) {
     cairo_paint(cr);
 }
 
-// A grid line: a GRID_LINE_WIDTH body from one end point to the other, and one more pixel on
-// the centre line beyond each end, the point of a round cap at this width. The grid's lines
-// are all horizontal or vertical.
-void draw_line(cairo_t* cr, const Shape& line) {
-    set_colour(cr, line.fill);
-    if (line.top == line.bottom) {
-        cairo_rectangle(cr, line.left, line.top - LINE_HALF_WIDTH, line.right - line.left + 1,
-                        GRID_LINE_WIDTH);
-        cairo_rectangle(cr, line.left - 1, line.top, 1, 1);
-        cairo_rectangle(cr, line.right + 1, line.top, 1, 1);
-    } else {
-        cairo_rectangle(cr, line.left - LINE_HALF_WIDTH, line.top, GRID_LINE_WIDTH,
-                        line.bottom - line.top + 1);
-        cairo_rectangle(cr, line.left, line.top - 1, 1, 1);
-        cairo_rectangle(cr, line.left, line.bottom + 1, 1, 1);
-    }
+void fill_rectangle(cairo_t* cr, const Shape& rectangle) {
+    set_colour(cr, rectangle.fill);
+    cairo_rectangle(cr, rectangle.left, rectangle.top, rectangle.right - rectangle.left,
+                    rectangle.bottom - rectangle.top);
     cairo_fill(cr);
 }
 
@@ -77,24 +58,12 @@ void fill_circle(cairo_t* cr, double centre_x, double centre_y, double radius, u
     cairo_fill(cr);
 }
 
-// A disc: without antialiasing, a circle filled to the edge of its box in the outline's
-// colour, and one a pixel smaller in the fill's, so the outline is the outermost ring of
-// pixels, one pixel wide.
-void draw_disc(cairo_t* cr, const Shape& disc) {
-    const double radius = (disc.right - disc.left) / 2.0;
-    const double centre_x = disc.left + radius;
-    const double centre_y = disc.top + radius;
-    fill_circle(cr, centre_x, centre_y, radius, disc.outline);
+// Without antialiasing: the outline's circle, then the fill's inside it.
+void fill_disc(cairo_t* cr, const Shape& disc) {
+    fill_circle(cr, disc.centre_x, disc.centre_y, disc.radius, disc.outline);
     if (disc.fill != disc.outline) {
-        fill_circle(cr, centre_x, centre_y, radius - 1, disc.fill);
+        fill_circle(cr, disc.centre_x, disc.centre_y, disc.inner_radius, disc.fill);
     }
-}
-
-cairo_surface_t* create_scaled_surface(cairo_format_t format, int width, int height) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(format, width * back_buffer_scale, height * back_buffer_scale);
-    cairo_surface_set_device_scale(surface, back_buffer_scale, back_buffer_scale);
-    return surface;
 }
 
 // The picture of this kind of disc, made on first use; none when every place is taken.
@@ -107,16 +76,12 @@ cairo_surface_t* disc_picture(const Shape& disc) {
     if (disc_picture_count == DISC_KINDS) {
         return nullptr;
     }
-    const int diameter = disc.right - disc.left;
-    cairo_surface_t* surface = create_scaled_surface(CAIRO_FORMAT_ARGB32, diameter, diameter);
+    cairo_surface_t* surface = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, disc.right - disc.left, disc.bottom - disc.top);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    Shape at_origin = disc;
-    at_origin.left = 0;
-    at_origin.top = 0;
-    at_origin.right = diameter;
-    at_origin.bottom = diameter;
-    draw_disc(cr, at_origin);
+    cairo_translate(cr, -disc.left, -disc.top);
+    fill_disc(cr, disc);
     cairo_destroy(cr);
     disc_pictures[disc_picture_count++] = {disc.fill, disc.outline, surface};
     return surface;
@@ -133,43 +98,11 @@ void release_disc_pictures() {
 void paint_disc(cairo_t* cr, const Shape& disc) {
     cairo_surface_t* picture = disc_picture(disc);
     if (picture == nullptr) {
-        draw_disc(cr, disc);
+        fill_disc(cr, disc);
         return;
     }
     cairo_set_source_surface(cr, picture, disc.left, disc.top);
     cairo_paint(cr);
-}
-
-void paint_shapes(const Shape* shapes, int count) {
-    cairo_t* cr = cairo_create(back_buffer);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    for (int i = 0; i < count; ++i) {
-        switch (shapes[i].kind) {
-            case SHAPE_GROUND:
-                fill_ground(cr, shapes[i].fill);
-                break;
-            case SHAPE_LINE:
-                draw_line(cr, shapes[i]);
-                break;
-            case SHAPE_DISC:
-                paint_disc(cr, shapes[i]);
-                break;
-        }
-    }
-    cairo_destroy(cr);
-}
-
-// The cursor's 1-pixel ring lies between the disc box and the grid: four thin rectangles.
-void draw_cursor(cairo_t* cr) {
-    const CursorBox box = cursor_box(cursor_column, cursor_row);
-    const int width = box.right - box.left;
-    const int height = box.bottom - box.top;
-    set_colour(cr, CURSOR_COLOUR);
-    cairo_rectangle(cr, box.left, box.top, width, CURSOR_LINE_WIDTH);
-    cairo_rectangle(cr, box.left, box.bottom - CURSOR_LINE_WIDTH, width, CURSOR_LINE_WIDTH);
-    cairo_rectangle(cr, box.left, box.top, CURSOR_LINE_WIDTH, height);
-    cairo_rectangle(cr, box.right - CURSOR_LINE_WIDTH, box.top, CURSOR_LINE_WIDTH, height);
-    cairo_fill(cr);
 }
 
 // The keys that act on the board, as the keyboard sends them.
@@ -221,22 +154,27 @@ G_DEFINE_TYPE(SorakusuBoardView, board_view, GTK_TYPE_DRAWING_AREA)
 namespace {
 
 // Beyond the back buffer the widget shows the ground as well: enlarging the window shows
-// more green. The back buffer has the window's scale, so the copy is pixel for pixel.
-gboolean on_draw(GtkWidget* widget, cairo_t* cr) {
+// more green. The copy and the cursor are in device pixels, so the copy is pixel for pixel.
+gboolean on_board_paint(GtkWidget* widget, cairo_t* cr) {
     fill_ground(cr, BOARD_GREEN);
+    cairo_scale(cr, 1.0 / back_buffer_scale_factor, 1.0 / back_buffer_scale_factor);
     if (back_buffer != nullptr) {
         cairo_set_source_surface(cr, back_buffer, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
     }
     if (cursor_shown && gtk_widget_has_visible_focus(widget)) {
-        draw_cursor(cr);
+        Shape ring[CURSOR_SHAPE_COUNT];
+        const int count = describe_cursor(cursor_column, cursor_row, back_buffer_scale(), ring);
+        for (int i = 0; i < count; ++i) {
+            fill_rectangle(cr, ring[i]);
+        }
     }
     return TRUE;
 }
 
 // The press of the left button, once per press: a double click is two presses.
-gboolean on_button_press(GtkWidget* widget, GdkEventButton* event) {
+gboolean on_board_press(GtkWidget* widget, GdkEventButton* event) {
     if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) {
         return FALSE;
     }
@@ -245,65 +183,86 @@ gboolean on_button_press(GtkWidget* widget, GdkEventButton* event) {
     return TRUE;
 }
 
-gboolean on_key_press(GtkWidget* widget, GdkEventKey* event) {
+gboolean on_board_key(GtkWidget* widget, GdkEventKey* event) {
     CursorKey key = CURSOR_PLAY;
     if (!find_board_key(event->keyval, &key)) {
         return GTK_WIDGET_CLASS(board_view_parent_class)->key_press_event(widget, event);
     }
-    if (handle_cursor_key(key)) {
-        gtk_widget_queue_draw(widget);
-        move_board_accessible_focus(gtk_widget_has_focus(widget));
-    }
+    handle_board_key(key);
     return TRUE;
 }
 
-// On a screen of another scale the picture is made anew at that scale.
-void on_scale_change(GObject*, GParamSpec*, gpointer) {
-    if (back_buffer == nullptr || gtk_widget_get_scale_factor(board_view) == back_buffer_scale) {
-        return;
-    }
-    release_back_buffer();
-    create_back_buffer();
-    draw_discs();
-    gtk_widget_queue_draw(board_view);
+gboolean on_board_focus(GtkWidget*, GdkEventFocus* event) {
+    handle_board_focus(event->in != 0);
+    return FALSE;
 }
 
-gboolean on_focus_change(GtkWidget* widget, GdkEventFocus* event) {
-    gtk_widget_queue_draw(widget);
-    move_board_accessible_focus(event->in != 0);
-    return FALSE;
+// On a screen of another scale the picture is made anew at that scale.
+void on_board_rescale(GObject*, GParamSpec*, gpointer) {
+    if (back_buffer != nullptr &&
+        gtk_widget_get_scale_factor(board_view) != back_buffer_scale_factor) {
+        handle_rescale();
+    }
 }
 
 }  // namespace
 
 static void board_view_class_init(SorakusuBoardViewClass* view_class) {
     GtkWidgetClass* widget_class = GTK_WIDGET_CLASS(view_class);
-    widget_class->draw = on_draw;
-    widget_class->button_press_event = on_button_press;
-    widget_class->key_press_event = on_key_press;
-    widget_class->focus_in_event = on_focus_change;
-    widget_class->focus_out_event = on_focus_change;
+    widget_class->draw = on_board_paint;
+    widget_class->button_press_event = on_board_press;
+    widget_class->key_press_event = on_board_key;
+    widget_class->focus_in_event = on_board_focus;
+    widget_class->focus_out_event = on_board_focus;
     gtk_widget_class_set_accessible_type(widget_class, board_accessible_get_type());
 }
 
 static void board_view_init(SorakusuBoardView* view) {
     gtk_widget_add_events(GTK_WIDGET(view), GDK_BUTTON_PRESS_MASK | GDK_KEY_PRESS_MASK);
-    g_signal_connect(view, "notify::scale-factor", G_CALLBACK(on_scale_change), nullptr);
+    g_signal_connect(view, "notify::scale-factor", G_CALLBACK(on_board_rescale), nullptr);
 }
 
-void create_back_buffer() {
-    back_buffer_scale = gtk_widget_get_scale_factor(board_view);
-    back_buffer = create_scaled_surface(CAIRO_FORMAT_RGB24, BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT);
-    Shape frame[FRAME_SHAPE_COUNT];
-    paint_shapes(frame, describe_board_frame(frame));
-}
-
-void draw_discs() {
-    if (back_buffer == nullptr) {
-        return;
+bool create_back_buffer() {
+    back_buffer_scale_factor = gtk_widget_get_scale_factor(board_view);
+    back_buffer =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, BOARD_AREA_WIDTH * back_buffer_scale_factor,
+                                   BOARD_AREA_HEIGHT * back_buffer_scale_factor);
+    if (cairo_surface_status(back_buffer) != CAIRO_STATUS_SUCCESS) {
+        release_back_buffer();
+        return false;
     }
-    Shape discs[PLAYABLE_SQUARES];
-    paint_shapes(discs, describe_discs(board, discs));
+    return true;
+}
+
+double back_buffer_scale() {
+    return back_buffer_scale_factor;
+}
+
+void paint_shapes(const Shape* shapes, int count) {
+    cairo_t* cr = cairo_create(back_buffer);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (int i = 0; i < count; ++i) {
+        switch (shapes[i].kind) {
+            case SHAPE_GROUND:
+                fill_ground(cr, shapes[i].fill);
+                break;
+            case SHAPE_RECTANGLE:
+                fill_rectangle(cr, shapes[i]);
+                break;
+            case SHAPE_DISC:
+                paint_disc(cr, shapes[i]);
+                break;
+        }
+    }
+    cairo_destroy(cr);
+}
+
+void show_board() {
+    gtk_widget_queue_draw(board_view);
+}
+
+void show_cursor() {
+    gtk_widget_queue_draw(board_view);
 }
 
 void release_back_buffer() {

@@ -1,8 +1,10 @@
-// What the pieces of the GTK program share: the main window, the board widget, and the
-// functions each piece offers the others.
+// What the pieces of the GTK program share beyond the platform primitives (match/platform.h):
+// the main window, the board widget, and what each piece offers the others.
 #pragma once
 
 #include <gtk/gtk.h>
+
+#include "match/platform.h"
 
 // The application's id (CMakeLists.txt), also the name of its .desktop file.
 #define APPLICATION_ID SORAKUSU_APPLICATION_ID
@@ -13,21 +15,13 @@
 extern GtkWindow* main_window;
 extern GtkWidget* board_view;
 
-// main_window.cpp
-// Builds and shows the main window, which the application holds while it is open.
-void create_main_window(GtkApplication* application);
-// Closes the main window, releasing what the game holds with it; the application ends with it.
-void close_main_window();
+// main_window.cpp: builds the main window (the game's part starts with it, handle_start) and
+// shows it; the application holds it while it is open. False when the game cannot start: the
+// player has been told and nothing is left.
+bool create_main_window(GtkApplication* application);
 
-// board_view.cpp: the board widget and its back buffer, which holds the picture at the
-// board's scale (device pixels per logical pixel).
+// board_view.cpp: the board widget, whose back buffer holds the picture at the window's scale.
 GType board_view_get_type();
-void create_back_buffer();
-void draw_discs();
-void release_back_buffer();
-
-// about_box.cpp: runs the About box modally over the main window.
-void run_about_box();
 
 // ui_builder.cpp: what the windows and dialogs have in common.
 // Builds the objects of the .ui resource; every widget's accessible id is its id there.
@@ -40,12 +34,6 @@ gint run_dialog(GtkDialog* dialog);
 // to GTK, do nothing. Call before gtk_dialog_run.
 void close_only_by_buttons(GtkWidget* dialog);
 
-// board_accessible.cpp: the board as a table of 64 cells for assistive technology.
+// board_accessible.cpp: the board widget's accessible, a table of 64 cells, which the toolkit
+// makes when the widget's accessible is first asked for.
 GType board_accessible_get_type();
-// After every redraw: renames the cells that changed and announces a move.
-void update_board_accessible();
-// After a new game's position is set: takes it as the starting point, announcing nothing.
-void restart_board_accessible();
-// After the cursor moved or the board gained or lost the keyboard focus: the cursor's cell
-// holds the focused state while the board has the focus.
-void move_board_accessible_focus(bool board_has_focus);

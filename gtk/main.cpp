@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "gtk/gtk_program.h"
+#include "match/main_window.h"
 #include "sorakusu_version.h"
 
 #if defined(__has_feature)
@@ -41,8 +42,10 @@ constexpr char HELP_TEXT[] =
 constexpr char HELP_OPTION[] = "--help";
 constexpr char SHORT_HELP_OPTION[] = "-h";
 constexpr char VERSION_OPTION[] = "--version";
+constexpr char START_FAILURE_TITLE[] = "ソラクス";
 constexpr int EXIT_BAD_USAGE = 2;
 constexpr int EXIT_DISPLAY_LOST = 1;
+constexpr int EXIT_START_FAILED = 1;
 // A program's command line goes on past this only to be refused.
 constexpr int CONTINUE = -1;
 
@@ -54,6 +57,7 @@ constexpr char GL_OFF[] = "disable";
 constexpr int NO_SIGNAL = 0;
 constexpr int END_SIGNALS[] = {SIGINT, SIGTERM};
 int ending_signal = NO_SIGNAL;
+bool start_failed = false;
 
 bool is_option(const char* argument, const char* option) {
     return std::strcmp(argument, option) == 0;
@@ -118,7 +122,7 @@ void on_activate(GApplication* application, gpointer) {
         return;
     }
     if (main_window == nullptr) {
-        create_main_window(GTK_APPLICATION(application));
+        start_failed = !create_main_window(GTK_APPLICATION(application));
     } else {
         gtk_window_present(main_window);
     }
@@ -135,7 +139,36 @@ void end_by_signal(int signal_number) {
     std::raise(signal_number);
 }
 
+// The display's name as the program was given it.
+const char* display_name() {
+    const char* name = g_getenv("DISPLAY");
+    return name != nullptr ? name : "";
+}
+
 }  // namespace
+
+// On the terminal, one line; where there is a display, also a message box, for a player who
+// started the game from the desktop's menu.
+void report_start_failure(StartStep step) {
+    const char* text = start_failure_text(step);
+    std::fprintf(stderr, "%s: ", PROGRAM_NAME);
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c != '\n') {
+            std::fputc(*c, stderr);
+        }
+    }
+    if (step == START_DISPLAY) {
+        std::fprintf(stderr, " (DISPLAY=\"%s\")", display_name());
+    }
+    std::fputc('\n', stderr);
+    if (step != START_DISPLAY) {
+        GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                                GTK_BUTTONS_OK, "%s", text);
+        gtk_window_set_title(GTK_WINDOW(box), START_FAILURE_TITLE);
+        gtk_dialog_run(GTK_DIALOG(box));
+        gtk_widget_destroy(box);
+    }
+}
 
 int main(int argc, char** argv) {
     const int command_line_result = read_command_line(argc, argv);
@@ -147,6 +180,12 @@ int main(int argc, char** argv) {
     // exists: made first, that reading overlaps GTK's start instead of delaying the first
     // measurement of the menu's texts.
     pango_cairo_font_map_get_default();
+    // Opened here, not in the application's start, so that a missing display is told in the
+    // game's words rather than the toolkit's.
+    if (!gtk_init_check(nullptr, nullptr)) {
+        report_start_failure(START_DISPLAY);
+        return EXIT_START_FAILED;
+    }
     GtkApplication* application = gtk_application_new(APPLICATION_ID, G_APPLICATION_DEFAULT_FLAGS);
     g_signal_connect(application, "startup", G_CALLBACK(on_startup), nullptr);
     g_signal_connect(application, "activate", G_CALLBACK(on_activate), nullptr);
@@ -156,5 +195,5 @@ int main(int argc, char** argv) {
     if (ending_signal != NO_SIGNAL) {
         end_by_signal(ending_signal);
     }
-    return status;
+    return start_failed ? EXIT_START_FAILED : status;
 }

@@ -1,9 +1,8 @@
 // The main window: built from main_window.ui, one small handler per signal handing on to
-// match control or to the dialogs.
+// match control (match/main_window.h).
+#include "match/main_window.h"
+
 #include "gtk/gtk_program.h"
-#include "match/exit_question.h"
-#include "match/new_game.h"
-#include "match/window_services.h"
 #include "view/board_geometry.h"
 
 GtkWindow* main_window = nullptr;
@@ -15,20 +14,13 @@ gboolean start_new_game(gpointer) {
     return G_SOURCE_REMOVE;
 }
 
-// Only a confirmed exit closes the window; the close request itself never does.
-void on_close() {
-    if (confirm_exit()) {
-        close_main_window();
-    }
-}
-
 gboolean ask_to_exit(gpointer) {
-    on_close();
+    handle_close_request();
     return G_SOURCE_REMOVE;
 }
 
 gboolean show_about_box(gpointer) {
-    run_about_box();
+    handle_help_about();
     return G_SOURCE_REMOVE;
 }
 
@@ -47,19 +39,18 @@ void on_help_about(GtkMenuItem*, gpointer) {
     g_idle_add(show_about_box, nullptr);
 }
 
+// Only a confirmed exit closes the window; the close request itself never does.
 gboolean on_main_window_delete(GtkWidget*, GdkEvent*, gpointer) {
-    on_close();
+    handle_close_request();
     return TRUE;
 }
 
 // However the window goes (the confirmed exit, a signal, another client destroying it), the
-// game's resources go with it: the computer's timer and the back buffer. The application ends
-// with its last window.
+// game's part goes with it. The application ends with its last window.
 void on_main_window_destroy(GtkWidget*, gpointer) {
-    stop_computer_timer();
+    handle_main_window_gone();
     main_window = nullptr;
     board_view = nullptr;
-    release_back_buffer();
 }
 
 // The program's icon, for the main window and every dialog, in the sizes the resource holds.
@@ -89,7 +80,7 @@ int window_height_for_board(GtkWidget* menu_bar) {
 
 }  // namespace
 
-void create_main_window(GtkApplication* application) {
+bool create_main_window(GtkApplication* application) {
     // The board widget's type must exist before the builder meets it in main_window.ui.
     g_type_ensure(board_view_get_type());
     set_program_icon();
@@ -106,13 +97,17 @@ void create_main_window(GtkApplication* application) {
     g_object_unref(builder);
 
     // The picture exists before the window is first shown: its first frame shows the board.
-    create_back_buffer();
-    draw_discs();
+    if (!handle_start()) {
+        gtk_widget_destroy(GTK_WIDGET(main_window));
+        return false;
+    }
     gtk_window_set_default_size(main_window, BOARD_AREA_WIDTH, window_height_for_board(menu_bar));
     gtk_window_set_application(main_window, application);
     gtk_widget_show(GTK_WIDGET(main_window));
+    return true;
 }
 
+// The window's destroy signal ends the game's part at once.
 void close_main_window() {
     if (main_window != nullptr) {
         gtk_widget_destroy(GTK_WIDGET(main_window));

@@ -2,8 +2,6 @@
 // always opens with its defaults; OK hands the checked buttons to match control. ｷｬﾝｾﾙ,
 // Escape and the close box leave the game as it was.
 #include "gtk/gtk_program.h"
-#include "match/new_game.h"
-#include "match/window_services.h"
 
 namespace {
 
@@ -30,15 +28,16 @@ SettingsButtons read_buttons(GtkBuilder* builder) {
 
 }  // namespace
 
-void run_settings_dialog() {
+bool run_settings_dialog(SettingsButtons* buttons) {
     // The builder holds the groups' hidden buttons until the dialog is done with.
     GtkBuilder* builder = build_from_resource("settings_dialog.ui");
     GtkWidget* dialog = GTK_WIDGET(gtk_builder_get_object(builder, "settings"));
     gtk_window_set_transient_for(GTK_WINDOW(dialog), main_window);
     // Escape and the close box answer GTK_RESPONSE_DELETE_EVENT: a cancel like ｷｬﾝｾﾙ.
-    if (run_dialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK) {
-        apply_settings(read_buttons(builder));
-        restart_board_accessible();
+    const bool ok = run_dialog(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
+    if (ok) {
+        *buttons = read_buttons(builder);
     }
     g_object_unref(builder);
+    return ok;
 }

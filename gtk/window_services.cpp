@@ -1,7 +1,5 @@
-// The window services match control uses, on GTK: game messages and the yes/no question, the
-// computer's timer and redrawing; the settings dialog's is in settings_dialog.cpp.
-#include "match/window_services.h"
-
+// Messages, the question and the computer's timer on GTK: message dialogs over the main
+// window, and a timeout whose ticks go to match control.
 #include "gtk/gtk_program.h"
 #include "match/computer_turn.h"
 #include "match/turn_controller.h"
@@ -88,15 +86,4 @@ void start_computer_timer() {
 void stop_computer_timer() {
     remove_source(&computer_timeout);
     remove_source(&pending_tick);
-}
-
-void redraw_board() {
-    // A dialog that was open when the main window went returns into the game: nothing is left
-    // to draw on.
-    if (board_view == nullptr) {
-        return;
-    }
-    draw_discs();
-    gtk_widget_queue_draw(board_view);
-    update_board_accessible();
 }

@@ -3,8 +3,9 @@
 #include "match/computer_turn.h"
 
 #include "cpu/computer_player.h"
+#include "match/main_window.h"
+#include "match/platform.h"
 #include "match/turn_controller.h"
-#include "match/window_services.h"
 #include "rules/board.h"
 
 void handle_computer_tick() {

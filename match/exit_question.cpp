@@ -1,6 +1,6 @@
 #include "match/exit_question.h"
 
-#include "match/window_services.h"
+#include "match/platform.h"
 
 namespace {
 
@@ -10,10 +10,5 @@ constexpr char EXIT_QUESTION_TITLE[] = "終了確認";
 }  // namespace
 
 bool confirm_exit() {
-    if (!ask_yes_no(EXIT_QUESTION_TEXT, EXIT_QUESTION_TITLE)) {
-        return false;
-    }
-    // The timer ends with the window: no tick may reach a game whose window has gone.
-    stop_computer_timer();
-    return true;
+    return ask_yes_no(EXIT_QUESTION_TEXT, EXIT_QUESTION_TITLE);
 }

@@ -1,8 +1,7 @@
-// The new-game command and the decision of the settings dialog's OK button.
+// The decision of the settings dialog's OK button.
 #include "match/new_game.h"
 
 #include "match/turn_controller.h"
-#include "match/window_services.h"
 #include "rules/board.h"
 
 namespace {
@@ -39,13 +38,4 @@ void apply_settings(const SettingsButtons& buttons) {
     if (side != NO_CHOICE && count != NO_CHOICE) {
         place_handicap_corners(board, count, side);
     }
-}
-
-void handle_new_game() {
-    run_settings_dialog();
-    redraw_board();
-    mark_legal_moves(board, turn);
-    // On the computer's turn its wait starts now, so its first move comes a full delay after
-    // the dialog has closed; on a human's turn this only re-marks.
-    begin_turn();
 }

@@ -1,4 +1,4 @@
-// The new-game command: the settings dialog and what its choices start.
+// The settings dialog's choices and the new game they start.
 #pragma once
 
 constexpr int CORNER_CHOICES = 4;  // "一つ" ... "四つ"
@@ -17,5 +17,3 @@ struct SettingsButtons {
 
 // What OK does: sets turn and computer_colour, resets board and places handicap corners.
 void apply_settings(const SettingsButtons& buttons);
-// The menu command: runs the dialog, then sets the game going (after OK and Cancel alike).
-void handle_new_game();

@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-#include "match/window_services.h"
+#include "match/main_window.h"
+#include "match/platform.h"
 #include "rules/board.h"
 #include "view/board_geometry.h"
 

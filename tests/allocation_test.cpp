@@ -5,13 +5,14 @@
 
 #include <cstdlib>
 
+#include "match/main_window.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/game_drivers.h"
 #include "tests/support/match_support.h"
-#include "tests/support/window_services_double.h"
+#include "tests/support/platform_double.h"
 
 namespace {
 

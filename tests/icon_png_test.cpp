@@ -1,6 +1,6 @@
 // The PNG icons of make_icon, read back with zlib as an independent decoder: valid chunks and
 // stream at every installed size, and the Windows icon's design (the 32-pixel PNG's solid and
-// empty pixels are those of win32/sorakusu.ico).
+// empty pixels are those of the Windows icon it writes).
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>

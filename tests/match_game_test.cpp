@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/computer_turn.h"
+#include "match/main_window.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"

@@ -7,9 +7,10 @@
 
 #include "match/computer_turn.h"
 #include "match/exit_question.h"
+#include "match/main_window.h"
 #include "match/new_game.h"
+#include "match/platform.h"
 #include "match/turn_controller.h"
-#include "match/window_services.h"
 #include "rules/board.h"
 #include "tests/support/board_diagram.h"
 #include "tests/support/match_positions.h"
@@ -195,13 +196,13 @@ struct ExitCase {
 // clang-format off
 const ExitCase EXIT_CASES[] = {
     // name  answer  record
-    {"yes",  true,   {EXIT_QUESTION, "answer yes", "timer stop"}},
+    {"yes",  true,   {EXIT_QUESTION, "answer yes", "close", "timer stop"}},
     {"no",   false,  {EXIT_QUESTION, "answer no"}},
 };
 // clang-format on
 
-// Asked while the computer waits: its tick still comes while the question is open, and only
-// yes closes; then the timer stops, so no tick can come after the window has gone.
+// Asked while the computer waits: only yes closes the window; then the timer stops with it, so
+// no tick can come after the window has gone.
 TEST_F(MatchTest, TheExitQuestionClosesOnlyOnYesAndStopsTheComputersTimer) {
     for (const ExitCase& c : EXIT_CASES) {
         SCOPED_TRACE(c.name);
@@ -212,7 +213,7 @@ TEST_F(MatchTest, TheExitQuestionClosesOnlyOnYesAndStopsTheComputersTimer) {
         begin_turn();
         double_set_answer(c.yes);
 
-        EXPECT_EQ(confirm_exit(), c.yes);
+        handle_close_request();
         Record expected = {"timer start"};
         expected.insert(expected.end(), c.expected.begin(), c.expected.end());
         EXPECT_EQ(recorded(), expected);
@@ -227,7 +228,7 @@ TEST_F(MatchTest, TheComputerMovesWhileTheExitQuestionIsOpen) {
     computer_colour = WHITE;
     begin_turn();
     double_set_message_box_open_ms(COMPUTER_DELAY_MS);
-    EXPECT_FALSE(confirm_exit());
+    handle_close_request();
     EXPECT_EQ(timed_record(), (Record{"0 timer start", "0 " + EXIT_QUESTION, "700 tick",
                                       "700 redraw", "700 timer stop", "700 answer no"}));
     EXPECT_EQ(turn, BLACK);

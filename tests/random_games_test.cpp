@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "match/main_window.h"
 #include "match/new_game.h"
 #include "match/turn_controller.h"
 #include "rules/board.h"
 #include "tests/support/board_diagram.h"
 #include "tests/support/match_support.h"
-#include "tests/support/window_services_double.h"
+#include "tests/support/platform_double.h"
 #include "view/board_geometry.h"
 
 namespace {
@@ -71,10 +72,11 @@ void scan_events() {
     for (; checker.scanned < double_event_count(); ++checker.scanned) {
         const ServiceEvent& event = double_event(checker.scanned);
         const int total = event.black + event.white;
+        // OK is recorded before its new game is set up, which may hold fewer discs.
         if (event.kind == EVENT_DIALOG_OK) {
             checker.game_running = true;
             checker.results_this_game = 0;
-            checker.last_disc_total = total;
+            checker.last_disc_total = 0;
             continue;
         }
         if (checker.game_running) {

@@ -1,7 +1,8 @@
 // Writes the program's icon: one 32 x 32 image in 16 colours with a transparency mask for
-// Windows (win32/sorakusu.ico), or a square PNG of any size from 16 to 256 for the Linux
-// desktop. The design is the same in both: a black disc in the upper right and a white disc
-// in front of it in the lower left, both with a grey rim so that they show on light and dark
+// Windows (the resource script's sorakusu.ico), or a square PNG of any size from 16 to 256 for
+// the Linux desktop and the browser. Every icon of every front end and package comes from here
+// (cmake/Icons.cmake). The design is the same in both: a black disc in the upper right and a white
+// disc in front of it in the lower left, both with a grey rim so that they show on light and dark
 // backgrounds alike. The PNG is the design scaled to its size, its edges smoothed by sampling
 // each pixel at many points. The pictures are computed, so regenerating them gives the same
 // bytes every time.

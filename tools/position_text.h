@@ -1,4 +1,4 @@
-// The usual text form of an Othello position: 64 squares, row 1 (top) first and each row's
+// The usual text form of a Reversi position: 64 squares, row 1 (top) first and each row's
 // columns 1-8 from left to right, X or * black, O white, - or . empty; then the colour to
 // move, X / * or O.
 #pragma once

@@ -1,4 +1,5 @@
 // The About box "情報": a dialog element of the page that only its OK button closes.
+#include "match/platform.h"
 #include "sorakusu_version.h"
 #include "web/web_program.h"
 

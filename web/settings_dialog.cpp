@@ -1,8 +1,7 @@
 // The settings dialog "ゲーム設定": a dialog element of the page, which resets its form to the
 // defaults each time it opens; OK hands the checked buttons to match control. ｷｬﾝｾﾙ and Escape
 // leave the game as it was.
-#include "match/new_game.h"
-#include "match/window_services.h"
+#include "match/platform.h"
 #include "web/web_program.h"
 
 namespace {
@@ -31,9 +30,10 @@ SettingsButtons read_buttons() {
 
 }  // namespace
 
-void run_settings_dialog() {
-    if (page_run_dialog(SETTINGS_DIALOG_ID) == DIALOG_ACCEPTED) {
-        apply_settings(read_buttons());
-        restart_board_accessible();
+bool run_settings_dialog(SettingsButtons* buttons) {
+    if (page_run_dialog(SETTINGS_DIALOG_ID) != DIALOG_ACCEPTED) {
+        return false;
     }
+    *buttons = read_buttons();
+    return true;
 }

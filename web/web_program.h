@@ -1,6 +1,7 @@
-// What the pieces of the browser program share: the calls it makes into its page (the
-// JavaScript modules beside it, which own the DOM, the canvas and the timers), the entries the
-// page calls, and the functions each piece offers the others.
+// What the pieces of the browser program share beyond the platform primitives
+// (match/platform.h): the calls it makes into its page (the JavaScript modules beside it, which
+// own the DOM, the canvas and the timers), the entries the page calls, and what each piece
+// offers the others.
 //
 // Texts cross to the page as NUL-terminated UTF-8. The page's calls that wait for the player
 // (the dialogs) suspend the call into the module until the player answers: the build passes
@@ -68,13 +69,15 @@ PAGE_CALL("focus_square") void page_focus_square(int index, int take_focus);
 PAGE_CALL("announce") void page_announce(const char* text);
 // The exit is confirmed: the page takes the board and the menu away and says so.
 PAGE_CALL("end_program") void page_end_program();
+// The program cannot start: the page shows this text instead of the board.
+PAGE_CALL("report_start_failure") void page_report_start_failure(const char* text);
 }
 
 // ---- the entries the page calls ----
 extern "C" {
 // Once, after the module is instantiated: creates the main window (main.cpp).
 PAGE_ENTRY("start_program") void start_program();
-// The board's canvas has this many device pixels: draws the picture anew at that size.
+// The board's canvas has this many device pixels: the picture is made anew at that size.
 PAGE_ENTRY("on_board_resize") void on_board_resize(int width, int height);
 // The primary button or a touch went down at (x, y), in board pixels at scale 1 from the
 // board area's top-left corner.
@@ -100,34 +103,11 @@ PAGE_ENTRY("suspended_calls_capacity") int suspended_calls_capacity();
 constexpr int PAGE_INPUT_CAPACITY = 64;
 extern char page_input[PAGE_INPUT_CAPACITY];
 
-// main_window.cpp: the board area laid out on the page and the grid's cells made.
+// main_window.cpp: the board area laid out on the page; the game's part starts with it
+// (handle_start).
 void create_main_window();
-
-// board_view.cpp: the back buffer, which holds the picture at the canvas's resolution. It is
-// made when the page first gives the canvas's size (on_board_resize), and again at each new
-// size.
-void create_back_buffer(int width, int height);
-// Draws the squares whose picture has changed since they were last drawn.
-void draw_discs();
-// Copies what changed in the back buffer since the last copy to the canvas, with the keyboard
-// cursor on top when it shows.
-void paint_board_view();
-void release_back_buffer();
 
 // pixel_memory.cpp: room for the back buffer's pixels, kept until the next reserve or release;
 // null when there is no more memory.
 uint8_t* reserve_pixel_memory(size_t bytes);
 void release_pixel_memory();
-
-// about_box.cpp: runs the About box modally over the page.
-void run_about_box();
-
-// board_accessible.cpp: the board as a grid of 64 cells for assistive technology.
-void create_board_accessible();
-// After every redraw: renames the cells that changed and announces a move.
-void update_board_accessible();
-// After a new game's position is set: takes it as the starting point, announcing nothing.
-void restart_board_accessible();
-// After the cursor moved or the board gained the keyboard focus: the cursor's cell takes it.
-// The cursor's cell is always the one the keyboard reaches the board on.
-void move_board_accessible_focus(bool board_has_focus);

@@ -1,9 +1,7 @@
-// The window services match control uses, in the browser: game messages and the yes/no
-// question as modal dialogs of the page, the computer's timer as the page's interval timer,
-// and redrawing; the settings dialog's is in settings_dialog.cpp.
-#include "match/window_services.h"
-
+// Messages, the question and the computer's timer in the browser: modal dialogs of the page,
+// and the page's interval timer, whose ticks go to match control.
 #include "match/computer_turn.h"
+#include "match/platform.h"
 #include "match/turn_controller.h"
 #include "web/web_program.h"
 
@@ -27,10 +25,4 @@ void stop_computer_timer() {
 
 void on_computer_timer() {
     handle_computer_tick();
-}
-
-void redraw_board() {
-    draw_discs();
-    paint_board_view();
-    update_board_accessible();
 }

@@ -1,5 +1,6 @@
 // The About box "IDD_OPTION" "情報". Only its OK button closes it: Escape and the close box
 // arrive as IDCANCEL, which it ignores.
+#include "match/platform.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
 

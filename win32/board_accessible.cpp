@@ -1,8 +1,9 @@
 // The board for assistive technology: a table of 8 x 8 cells, each named by its column, row and
 // content ("4列3行 黒"), the cursor's cell focused and selected while the window has the keyboard
 // focus, and one announcement per move ("黒が4列3行に置きました"). The cells are simple elements
-// of the table (child ids 1 to 64, row by row), as the items of a list box are; their names are
-// read from the board whenever a client asks, and WinEvents tell clients what changed.
+// of the table (child ids 1 to 64, row by row), as the items of a list box are; a client reads
+// their names as match control last told them (board_cell_name), and WinEvents tell clients
+// what changed.
 //
 // A move is told through a live region, the object ANNOUNCEMENT_OBJECT_ID whose name is the move's
 // sentence: on EVENT_OBJECT_LIVEREGIONCHANGED NVDA speaks the name as it is, and clients of UI
@@ -15,11 +16,11 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include <cstring>
+#include <cstdio>
 
-#include "match/board_cursor.h"
+#include "match/main_window.h"
 #include "rules/board.h"
-#include "view/board_geometry.h"
+#include "view/board_scale.h"
 #include "view/board_text.h"
 
 namespace {
@@ -36,14 +37,11 @@ constexpr GUID LIVE_SETTING_PROPERTY = {
     0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
 constexpr LONG LIVE_SETTING_POLITE = 1;
 
-// The window the objects speak for; null before it is created and after it is destroyed.
+// The window the objects speak for, the one source of it: null before it is created and after
+// it is destroyed, and every call is refused then.
 HWND board_window = nullptr;
 // The cell holding the focused and selected states, or NO_SQUARE.
 int focused_square = NO_SQUARE;
-// The position the cell names were last told from, and the one a redraw compares with to find
-// a move.
-Board named_position;
-Board move_base;
 // The last move's sentence, UTF-8; empty before the first move.
 char move_sentence[MOVE_TEXT_CAPACITY] = "";
 // COM is started for the window's thread when a client first asks for an object, not before:
@@ -86,20 +84,82 @@ HRESULT to_bstr(const char* text, BSTR* out) {
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
+// S_OK while the window is there, CO_E_OBJNOTCONNECTED after, as the objects of the system's
+// own controls answer once their window has gone.
+HRESULT connected() {
+    return board_window != nullptr ? S_OK : CO_E_OBJNOTCONNECTED;
+}
+HRESULT unsupported(HRESULT answer = DISP_E_MEMBERNOTFOUND) {
+    return board_window != nullptr ? answer : CO_E_OBJNOTCONNECTED;
+}
+
+void clear(BSTR* out) {
+    *out = nullptr;
+}
+void clear(VARIANT* out) {
+    VariantInit(out);
+}
+void clear(IDispatch** out) {
+    *out = nullptr;
+}
+void clear(LONG* out) {
+    *out = 0;
+}
+void clear(UINT* out) {
+    *out = 0;
+}
+
+// How every answer begins: E_POINTER without a place for it, else the place is emptied; then
+// CO_E_OBJNOTCONNECTED once the window has gone. S_OK when the call may go on.
+template <typename Out>
+HRESULT begin_answer(Out* out) {
+    if (out == nullptr) {
+        return E_POINTER;
+    }
+    clear(out);
+    return connected();
+}
+// The same for a call about a child of the table; then E_INVALIDARG for no such child.
+template <typename Out>
+HRESULT begin_child_answer(Out* out, const VARIANT& child, int* square) {
+    const HRESULT ready = begin_answer(out);
+    if (ready != S_OK) {
+        return ready;
+    }
+    return decode_child(child, square) ? S_OK : E_INVALIDARG;
+}
+// The same for a call about an object without children, which only CHILDID_SELF names.
+template <typename Out>
+HRESULT begin_self_answer(Out* out, const VARIANT& child) {
+    const HRESULT ready = begin_answer(out);
+    if (ready != S_OK) {
+        return ready;
+    }
+    return is_self(child) ? S_OK : E_INVALIDARG;
+}
+// accLocation's four places, all needed, all emptied.
+bool clear_location(LONG* left, LONG* top, LONG* width, LONG* height) {
+    if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
+        return false;
+    }
+    *left = *top = *width = *height = 0;
+    return true;
+}
+
 // The client area in screen coordinates: where the board is.
-void client_area_location(HWND window, LONG* left, LONG* top, LONG* width, LONG* height) {
+void client_area_location(LONG* left, LONG* top, LONG* width, LONG* height) {
     POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
+    ClientToScreen(board_window, &origin);
     RECT client;
-    GetClientRect(window, &client);
+    GetClientRect(board_window, &client);
     *left = origin.x;
     *top = origin.y;
     *width = client.right;
     *height = client.bottom;
 }
 
-LONG visibility_state(HWND window) {
-    return IsWindowVisible(window) ? 0 : STATE_SYSTEM_INVISIBLE;
+LONG visibility_state() {
+    return IsWindowVisible(board_window) ? 0 : STATE_SYSTEM_INVISIBLE;
 }
 
 // The cell beside square in a direction of accNavigate, or NO_SQUARE past the board's edge.
@@ -133,15 +193,11 @@ int neighbour(int square, LONG direction) {
 }
 
 // What the table and the live region share: COM's interfaces, IDispatch without type
-// information (clients call IAccessible through its vtable), the members neither offers, and the
-// window they speak for. Once that is gone every call answers CO_E_OBJNOTCONNECTED, as the objects
-// of the system's own controls do. The one table and the one live region are static: a client may
-// hold them as long as it likes, so their memory is never given back.
+// information (clients call IAccessible through its vtable), and the members neither offers.
+// The one table and the one live region are static: a client may hold them as long as it
+// likes, so their memory is never given back.
 class AccessibleObject : public IAccessible {
 public:
-    void connect(HWND window) { window_ = window; }
-    void disconnect() { window_ = nullptr; }
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr) {
             return E_POINTER;
@@ -158,13 +214,7 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
     ULONG STDMETHODCALLTYPE Release() override { return InterlockedDecrement(&references_); }
 
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (count == nullptr) {
-            return E_POINTER;
-        }
-        *count = 0;
-        return connected();
-    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return begin_answer(count); }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
         if (info != nullptr) {
             *info = nullptr;
@@ -201,24 +251,12 @@ public:
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return unsupported(); }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return unsupported(); }
 
-protected:
-    HWND window() const { return window_; }
-    // S_OK while the window is there, CO_E_OBJNOTCONNECTED after.
-    HRESULT connected() const { return window_ != nullptr ? S_OK : CO_E_OBJNOTCONNECTED; }
-    HRESULT unsupported(HRESULT answer = DISP_E_MEMBERNOTFOUND) const {
-        return window_ != nullptr ? answer : CO_E_OBJNOTCONNECTED;
-    }
-
 private:
-    HRESULT no_text(BSTR* text) const {
-        if (text == nullptr) {
-            return E_POINTER;
-        }
-        *text = nullptr;
-        return unsupported();
+    static HRESULT no_text(BSTR* text) {
+        const HRESULT ready = begin_answer(text);
+        return ready != S_OK ? ready : DISP_E_MEMBERNOTFOUND;
     }
 
-    HWND window_ = nullptr;
     LONG references_ = 0;
 };
 
@@ -226,82 +264,53 @@ private:
 class BoardTable final : public AccessibleObject {
 public:
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        if (parent == nullptr) {
-            return E_POINTER;
+        const HRESULT ready = begin_answer(parent);
+        if (ready != S_OK) {
+            return ready;
         }
-        *parent = nullptr;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
-        }
-        return AccessibleObjectFromWindow(window(), OBJID_WINDOW, IID_IDispatch,
+        return AccessibleObjectFromWindow(board_window, OBJID_WINDOW, IID_IDispatch,
                                           reinterpret_cast<void**>(parent));
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        if (count == nullptr) {
-            return E_POINTER;
+        const HRESULT ready = begin_answer(count);
+        if (ready == S_OK) {
+            *count = PLAYABLE_SQUARES;
         }
-        *count = PLAYABLE_SQUARES;
-        return connected();
+        return ready;
     }
     // The cells are simple elements: no object of their own.
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        *object = nullptr;
         int square = NO_SQUARE;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_child_answer(object, child, &square);
+        if (ready != S_OK) {
+            return ready;
         }
-        return decode_child(child, &square) && square != NO_SQUARE ? S_FALSE : E_INVALIDARG;
+        return square != NO_SQUARE ? S_FALSE : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (name == nullptr) {
-            return E_POINTER;
-        }
-        *name = nullptr;
         int square = NO_SQUARE;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_child_answer(name, child, &square);
+        if (ready != S_OK) {
+            return ready;
         }
-        if (!decode_child(child, &square)) {
-            return E_INVALIDARG;
-        }
-        if (square == NO_SQUARE) {
-            return to_bstr(BOARD_NAME, name);
-        }
-        char text[SQUARE_TEXT_CAPACITY];
-        describe_square(board, table_column(square), table_row(square), text);
-        return to_bstr(text, name);
+        return to_bstr(square == NO_SQUARE ? BOARD_NAME : board_cell_name(square), name);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        if (role == nullptr) {
-            return E_POINTER;
-        }
-        VariantInit(role);
         int square = NO_SQUARE;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
-        }
-        if (!decode_child(child, &square)) {
-            return E_INVALIDARG;
+        const HRESULT ready = begin_child_answer(role, child, &square);
+        if (ready != S_OK) {
+            return ready;
         }
         set_number(role, square == NO_SQUARE ? ROLE_SYSTEM_TABLE : ROLE_SYSTEM_CELL);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        if (state == nullptr) {
-            return E_POINTER;
-        }
-        VariantInit(state);
         int square = NO_SQUARE;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_child_answer(state, child, &square);
+        if (ready != S_OK) {
+            return ready;
         }
-        if (!decode_child(child, &square)) {
-            return E_INVALIDARG;
-        }
-        LONG states = STATE_SYSTEM_FOCUSABLE | visibility_state(window());
+        LONG states = STATE_SYSTEM_FOCUSABLE | visibility_state();
         if (square == NO_SQUARE) {
             states |= focused_square != NO_SQUARE ? STATE_SYSTEM_FOCUSED : 0;
         } else {
@@ -313,12 +322,9 @@ public:
     }
     // Empty (S_FALSE) while the window does not have the keyboard focus.
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override {
-        if (child == nullptr) {
-            return E_POINTER;
-        }
-        VariantInit(child);
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_answer(child);
+        if (ready != S_OK) {
+            return ready;
         }
         if (focused_square == NO_SQUARE) {
             return S_FALSE;
@@ -329,41 +335,37 @@ public:
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* child) override {
         return get_accFocus(child);
     }
-    // The table covers the client area; a cell, its disc box.
+    // The table covers the client area; a cell, its disc box as drawn at the window's density.
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                           VARIANT child) override {
-        if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
+        if (!clear_location(left, top, width, height)) {
             return E_POINTER;
         }
-        *left = *top = *width = *height = 0;
         int square = NO_SQUARE;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_child_answer(left, child, &square);
+        if (ready != S_OK) {
+            return ready;
         }
-        if (!decode_child(child, &square)) {
-            return E_INVALIDARG;
-        }
-        client_area_location(window(), left, top, width, height);
+        client_area_location(left, top, width, height);
         if (square != NO_SQUARE) {
-            *left += disc_box_origin(table_column(square));
-            *top += disc_box_origin(table_row(square));
-            *width = DISC_DIAMETER;
-            *height = DISC_DIAMETER;
+            const DeviceBox box =
+                disc_box_at(table_column(square), table_row(square), back_buffer_scale());
+            *left += box.left;
+            *top += box.top;
+            *width = box.right - box.left;
+            *height = box.bottom - box.top;
         }
         return S_OK;
     }
     // From a cell to the cell beside it or the next in reading order; from the table to its first
     // or last cell, or, like the system's own client object, to its siblings in the window.
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
-        if (end == nullptr) {
-            return E_POINTER;
-        }
-        VariantInit(end);
         int square = NO_SQUARE;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_child_answer(end, start, &square);
+        if (ready != S_OK) {
+            return ready;
         }
-        if (!decode_child(start, &square) || direction <= NAVDIR_MIN || direction >= NAVDIR_MAX) {
+        if (direction <= NAVDIR_MIN || direction >= NAVDIR_MAX) {
             return E_INVALIDARG;
         }
         int target = NO_SQUARE;
@@ -383,17 +385,14 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
-        if (child == nullptr) {
-            return E_POINTER;
-        }
-        VariantInit(child);
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_answer(child);
+        if (ready != S_OK) {
+            return ready;
         }
         POINT point = {x, y};
-        ScreenToClient(window(), &point);
+        ScreenToClient(board_window, &point);
         RECT client;
-        GetClientRect(window(), &client);
+        GetClientRect(board_window, &client);
         if (!PtInRect(&client, point)) {
             return S_FALSE;
         }
@@ -406,9 +405,9 @@ public:
     }
 
 private:
-    HRESULT navigate_as_client(LONG direction, VARIANT start, VARIANT* end) {
+    static HRESULT navigate_as_client(LONG direction, VARIANT start, VARIANT* end) {
         IAccessible* standard = nullptr;
-        HRESULT result = CreateStdAccessibleObject(window(), OBJID_CLIENT, IID_IAccessible,
+        HRESULT result = CreateStdAccessibleObject(board_window, OBJID_CLIENT, IID_IAccessible,
                                                    reinterpret_cast<void**>(&standard));
         if (FAILED(result)) {
             return result;
@@ -425,66 +424,53 @@ BoardTable board_table;
 class MoveAnnouncement final : public AccessibleObject {
 public:
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
-        if (parent == nullptr) {
-            return E_POINTER;
-        }
-        *parent = nullptr;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_answer(parent);
+        if (ready != S_OK) {
+            return ready;
         }
         return board_table.QueryInterface(IID_IDispatch, reinterpret_cast<void**>(parent));
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        if (count == nullptr) {
-            return E_POINTER;
-        }
-        *count = 0;
-        return connected();
+        return begin_answer(count);
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT, IDispatch** object) override {
-        if (object == nullptr) {
-            return E_POINTER;
-        }
-        *object = nullptr;
-        return unsupported(E_INVALIDARG);
+        const HRESULT ready = begin_answer(object);
+        return ready != S_OK ? ready : E_INVALIDARG;
     }
     // Nothing (S_FALSE) before the first move.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-        if (name == nullptr) {
-            return E_POINTER;
-        }
-        *name = nullptr;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
-        }
-        if (!is_self(child)) {
-            return E_INVALIDARG;
+        const HRESULT ready = begin_self_answer(name, child);
+        if (ready != S_OK) {
+            return ready;
         }
         return move_sentence[0] == '\0' ? S_FALSE : to_bstr(move_sentence, name);
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-        return self_number(child, ROLE_SYSTEM_STATICTEXT, role);
+        const HRESULT ready = begin_self_answer(role, child);
+        if (ready == S_OK) {
+            set_number(role, ROLE_SYSTEM_STATICTEXT);
+        }
+        return ready;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-        const LONG states = window() != nullptr ? visibility_state(window()) : 0;
-        return self_number(child, STATE_SYSTEM_READONLY | states, state);
+        const HRESULT ready = begin_self_answer(state, child);
+        if (ready == S_OK) {
+            set_number(state, STATE_SYSTEM_READONLY | visibility_state());
+        }
+        return ready;
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override { return nothing(child); }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* child) override { return nothing(child); }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height,
                                           VARIANT child) override {
-        if (left == nullptr || top == nullptr || width == nullptr || height == nullptr) {
+        if (!clear_location(left, top, width, height)) {
             return E_POINTER;
         }
-        *left = *top = *width = *height = 0;
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
+        const HRESULT ready = begin_self_answer(left, child);
+        if (ready == S_OK) {
+            client_area_location(left, top, width, height);
         }
-        if (!is_self(child)) {
-            return E_INVALIDARG;
-        }
-        client_area_location(window(), left, top, width, height);
-        return S_OK;
+        return ready;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT, VARIANT* end) override {
         return nothing(end);
@@ -494,27 +480,10 @@ public:
     }
 
 private:
-    HRESULT self_number(const VARIANT& child, LONG value, VARIANT* out) const {
-        if (out == nullptr) {
-            return E_POINTER;
-        }
-        VariantInit(out);
-        if (window() == nullptr) {
-            return CO_E_OBJNOTCONNECTED;
-        }
-        if (!is_self(child)) {
-            return E_INVALIDARG;
-        }
-        set_number(out, value);
-        return S_OK;
-    }
     // VT_EMPTY and S_FALSE: there is no such object.
-    HRESULT nothing(VARIANT* out) const {
-        if (out == nullptr) {
-            return E_POINTER;
-        }
-        VariantInit(out);
-        return window() != nullptr ? S_FALSE : CO_E_OBJNOTCONNECTED;
+    static HRESULT nothing(VARIANT* out) {
+        const HRESULT ready = begin_answer(out);
+        return ready != S_OK ? ready : S_FALSE;
     }
 };
 
@@ -522,7 +491,7 @@ MoveAnnouncement move_announcement;
 
 // The polite live setting on the live region, for clients that read it through UI Automation.
 // Where the annotation service is missing the region still raises its event.
-void set_live_setting(HWND window) {
+void set_live_setting() {
     if (!com_initialized ||
         FAILED(CoCreateInstance(ANNOTATION_SERVICE_CLASS, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IAccPropServices, reinterpret_cast<void**>(&annotations)))) {
@@ -531,33 +500,30 @@ void set_live_setting(HWND window) {
     }
     VARIANT polite;
     set_number(&polite, LIVE_SETTING_POLITE);
-    annotations->SetHwndProp(window, static_cast<DWORD>(ANNOUNCEMENT_OBJECT_ID), CHILDID_SELF,
+    annotations->SetHwndProp(board_window, static_cast<DWORD>(ANNOUNCEMENT_OBJECT_ID), CHILDID_SELF,
                              LIVE_SETTING_PROPERTY, polite);
 }
 
 // Remote clients lose their proxies' stubs; a client in this process may go on calling, and
 // every call is refused.
 void disconnect(AccessibleObject* object) {
-    object->disconnect();
     if (com_started) {
         CoDisconnectObject(object, 0);
     }
 }
 
-void start_com(HWND window) {
+void start_com() {
     com_started = true;
     com_initialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    set_live_setting(window);
+    set_live_setting();
 }
 
 }  // namespace
 
-void create_board_accessible(HWND window) {
-    board_window = window;
-    copy_board_cells(board, named_position);
-    copy_board_cells(board, move_base);
-    board_table.connect(window);
-    move_announcement.connect(window);
+void create_board_accessible() {
+    board_window = main_window;
+    focused_square = NO_SQUARE;
+    move_sentence[0] = '\0';
 }
 
 bool answer_board_accessible_request(WPARAM wparam, LPARAM lparam, LRESULT* result) {
@@ -573,41 +539,33 @@ bool answer_board_accessible_request(WPARAM wparam, LPARAM lparam, LRESULT* resu
         return false;
     }
     if (!com_started) {
-        start_com(board_window);
+        start_com();
     }
     *result = LresultFromObject(IID_IAccessible, wparam, object);
     return true;
 }
 
-void update_board_accessible() {
-    if (board_window == nullptr) {
-        return;
-    }
-    for (int index = 0; index < PLAYABLE_SQUARES; ++index) {
-        char before[SQUARE_TEXT_CAPACITY];
-        char now[SQUARE_TEXT_CAPACITY];
-        describe_square(named_position, table_column(index), table_row(index), before);
-        describe_square(board, table_column(index), table_row(index), now);
-        if (std::strcmp(before, now) != 0) {
-            NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, board_window, OBJID_CLIENT, child_of(index));
-        }
-    }
-    copy_board_cells(board, named_position);
-    if (tell_move(move_base, board, move_sentence)) {
-        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, board_window, ANNOUNCEMENT_OBJECT_ID,
-                       CHILDID_SELF);
+// A client reads the new name when it asks (board_cell_name); it is told that it changed.
+void name_board_cell(int index, const char*) {
+    if (board_window != nullptr) {
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, board_window, OBJID_CLIENT, child_of(index));
     }
 }
 
-void restart_board_accessible() {
-    copy_board_cells(board, move_base);
-}
-
-void move_board_accessible_focus(bool board_has_focus) {
+void announce_move(const char* sentence) {
     if (board_window == nullptr) {
         return;
     }
-    const int now = board_has_focus ? table_index(cursor_column, cursor_row) : NO_SQUARE;
+    std::snprintf(move_sentence, sizeof move_sentence, "%s", sentence);
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, board_window, ANNOUNCEMENT_OBJECT_ID,
+                   CHILDID_SELF);
+}
+
+void focus_board_cell(int index, bool has_focus) {
+    if (board_window == nullptr) {
+        return;
+    }
+    const int now = has_focus ? index : NO_SQUARE;
     if (now == focused_square) {
         return;
     }
@@ -625,6 +583,8 @@ void release_board_accessible() {
         annotations->Release();
         annotations = nullptr;
     }
+    // From here every call is refused, in this process as well.
+    board_window = nullptr;
     disconnect(&board_table);
     disconnect(&move_announcement);
     if (com_initialized) {
@@ -632,6 +592,5 @@ void release_board_accessible() {
     }
     com_started = false;
     com_initialized = false;
-    board_window = nullptr;
     focused_square = NO_SQUARE;
 }

@@ -3,12 +3,14 @@
 // the game as it was.
 #include <windows.h>
 
-#include "match/new_game.h"
-#include "match/window_services.h"
+#include "match/platform.h"
 #include "win32/resource.h"
 #include "win32/win32_program.h"
 
 namespace {
+
+// The buttons checked when OK was pressed, read before the dialog goes.
+SettingsButtons checked_buttons = {};
 
 const int CORNER_BUTTON_IDS[CORNER_CHOICES] = {IDC_CORNERS_1, IDC_CORNERS_2, IDC_CORNERS_3,
                                                IDC_CORNERS_4};
@@ -54,7 +56,7 @@ void give_unchecked_groups_a_tab_stop(HWND dialog) {
 }
 
 // The defaults: first move, black, against the computer. TRUE lets the system give the focus
-// to the first tab stop, which is "黒" under "色" as before the other groups got theirs.
+// to the first tab stop, "黒" under "色", the first control of the template.
 INT_PTR on_init_dialog(HWND dialog) {
     check_button(dialog, IDC_FIRST);
     check_button(dialog, IDC_COLOUR_BLACK);
@@ -78,8 +80,7 @@ SettingsButtons read_buttons(HWND dialog) {
 }
 
 INT_PTR on_ok(HWND dialog) {
-    apply_settings(read_buttons(dialog));
-    restart_board_accessible();
+    checked_buttons = read_buttons(dialog);
     EndDialog(dialog, IDOK);
     return TRUE;
 }
@@ -114,6 +115,11 @@ INT_PTR CALLBACK settings_dialog_proc(HWND dialog, UINT message, WPARAM wparam, 
 
 }  // namespace
 
-void run_settings_dialog() {
-    DialogBoxParamW(program_instance, L"IDD_START", main_window, settings_dialog_proc, 0);
+bool run_settings_dialog(SettingsButtons* buttons) {
+    if (DialogBoxParamW(program_instance, L"IDD_START", main_window, settings_dialog_proc, 0) !=
+        IDOK) {
+        return false;
+    }
+    *buttons = checked_buttons;
+    return true;
 }

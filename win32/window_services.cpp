@@ -1,11 +1,14 @@
-// The window services match control uses, on Win32: message boxes, the computer's timer and
-// redrawing; the settings dialog's is in settings_dialog.cpp.
-#include "match/window_services.h"
-
+// Messages, the question and the computer's timer on Win32: message boxes owned by the main
+// window, and a timer of the main window whose ticks go to match control.
+#include "match/computer_turn.h"
+#include "match/platform.h"
 #include "match/turn_controller.h"
 #include "win32/win32_program.h"
 
 namespace {
+
+// The main window's timer for the computer's turn, the window's only timer.
+constexpr UINT_PTR TIMER_COMPUTER = 100;
 
 // Longer than any game message or title, the count text included.
 constexpr int MESSAGE_CAPACITY = 256;
@@ -33,6 +36,11 @@ int message_box(const char* text, const char* title, UINT buttons) {
     return answer;
 }
 
+// Dispatched from any message loop, the modal ones of the boxes and dialogs included.
+void CALLBACK on_computer_timer(HWND, UINT, UINT_PTR, DWORD) {
+    handle_computer_tick();
+}
+
 }  // namespace
 
 void show_game_message(const char* text, const char* title) {
@@ -45,15 +53,9 @@ bool ask_yes_no(const char* text, const char* title) {
 }
 
 void start_computer_timer() {
-    SetTimer(main_window, TIMER_COMPUTER, COMPUTER_DELAY_MS, nullptr);
+    SetTimer(main_window, TIMER_COMPUTER, COMPUTER_DELAY_MS, on_computer_timer);
 }
 
 void stop_computer_timer() {
     KillTimer(main_window, TIMER_COMPUTER);
-}
-
-void redraw_board() {
-    draw_discs();
-    InvalidateRect(main_window, nullptr, FALSE);
-    update_board_accessible();
 }

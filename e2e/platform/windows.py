@@ -1,16 +1,21 @@
 """What only the Windows program is asked, in the suite's words: its window class and outer
 size, its dialog template's controls and styles and tab order, where the keys go, maximising,
 the board's table as Active Accessibility gives it, the accessible board's own check in a
-process of its own, and what a player sees when the program cannot start. The steps use the
-Windows driver's own verbs (windows, children, zoom, accessible_check and the start option
-start_failure: see win32/e2e/agent.cpp)."""
+process of its own, what a player sees when the program cannot start, and the board on
+screens of other densities. The steps use the Windows driver's own verbs (windows, children,
+zoom, accessible_check, cell_places, dpi_change, outer_size and the start options
+start_failure and dpi: see win32/e2e/agent.cpp)."""
 
+import base64
 import time
 
 import expectations as expect
+import picture
+import referee
 import steps
 
 OUTER_SIZE = (540, 570)
+BASE_DPI = 96  # 100 %: the density the board's pixels are given at
 WINDOW_CLASS = "game1"
 BOARD_NAME = "盤面"
 # Window styles the template is compared by.
@@ -54,11 +59,27 @@ START_FAILURE_EXIT_CODE = 1
 # ---- at the table's points ----
 
 def main_window(play):
+    """The window's class and outer size; on a screen of another density the client area is
+    the board area scaled to the pixel, the outer size the system's frame around it."""
     main = play.call("windows")["main"]
     play.check(main["class"] == WINDOW_CLASS, "start: the main window's class is %s" %
                WINDOW_CLASS, WINDOW_CLASS, main["class"])
-    play.check(tuple(main["outer"]) == OUTER_SIZE, "start: the window's outer size is %d x %d"
-               % OUTER_SIZE, "%d x %d" % OUTER_SIZE, "%d x %d" % tuple(main["outer"]))
+    if play.scale == 1:
+        play.check(tuple(main["outer"]) == OUTER_SIZE, "start: the window's outer size is %d x "
+                   "%d" % OUTER_SIZE, "%d x %d" % OUTER_SIZE, "%d x %d" % tuple(main["outer"]))
+        return
+    client = main["client"][2:]
+    exact = [v * play.scale for v in expect.BOARD_AREA_MINIMUM]
+    play.check(all(abs(seen - want) <= 0.5 for seen, want in zip(client, exact)), "start: the "
+               "client area is the board area %d x %d scaled by %g" % (
+                   expect.BOARD_AREA_MINIMUM + (play.scale,)), "%g x %g, to the pixel" % tuple(
+                       exact), "%d x %d" % tuple(client))
+    dpi = int(round(play.scale * BASE_DPI))
+    wanted = play.call("outer_size", client[0], client[1], dpi)["outer"]
+    play.check(main["outer"] == wanted, "start: the window's outer size is its client area's "
+               "with the frame, title bar and menu bar of %d DPI" % dpi, wanted, main["outer"])
+    play.report.log("   at %d DPI the board area is %d x %d, the window %d x %d" % (
+        (dpi,) + tuple(client) + tuple(main["outer"])))
 
 
 def board_table(play):
@@ -207,7 +228,94 @@ def test_build_starts(play):
     play.check(not titles, "the test build without a failure: no box", "none", titles)
 
 
+# ---- on screens of other densities ----
+
+# A black move at the start.
+FIRST_MOVE = (4, 3)
+
+
+def device_span(line, scale):
+    """A disc box's columns (rows) on the screen, as the exact scaled geometry puts them."""
+    return (picture.box_origin(line) * scale,
+            (picture.box_origin(line) + picture.DIAMETER) * scale)
+
+
+def cells_on_squares(play, what):
+    """Each cell of the board for screen readers says it lies where its square is drawn:
+    within the grid lines around the square, and as large as its disc box to the pixel."""
+    places = play.call("cell_places")["places"]
+    wrong = []
+    for cell, (x, y, width, height) in enumerate(places):
+        square = (cell % referee.SIZE + 1, cell // referee.SIZE + 1)
+        spans = [device_span(line, play.scale) for line in square]
+        inside = all(start - play.scale - 0.5 <= at and at + size <= end + play.scale + 0.5
+                     for (start, end), at, size in zip(spans, (x, y), (width, height)))
+        if not inside or min(width, height) < picture.DIAMETER * play.scale - 1:
+            wrong.append("%s at %s" % (referee.square_name(square), [x, y, width, height]))
+    play.check(len(places) == len(referee.SQUARES) and not wrong, "%s: each of the accessible "
+               "board's cells lies on its square as drawn" % what, "64 cells on their squares",
+               wrong[:4])
+
+
+def click_as_drawn(play, what):
+    """A click on the middle of a square (the driver takes the board-area point to the screen's
+    pixel under it) plays that square: the board judged next shows the move."""
+    x, y = (picture.box_origin(line) + picture.DIAMETER // 2 for line in FIRST_MOVE)
+    play.call("click", x, y, False)
+    play.position = referee.play(play.position, FIRST_MOVE, referee.BLACK)
+    play.report.log("   %s: a click on the middle of %s" % (what, referee.square_name(FIRST_MOVE)))
+
+
+def cursor_as_drawn(play, what):
+    """The keyboard cursor, once a key has been used on the board: the system's dotted focus
+    ring in the gap between its square's disc box and the grid lines as drawn, nothing else
+    changed."""
+    square = (2, 1)  # one to the right of the top-left square, where the cursor starts
+    before = base64.b64decode(play.call("board_area")["pixels"])
+    play.call("key", "Right", [], False)
+
+    def changes():
+        shot = play.call("board_area")
+        after = base64.b64decode(shot["pixels"])
+        return [(k // 3 % shot["width"], k // 3 // shot["width"])
+                for k in range(0, len(after), 3) if after[k:k + 3] != before[k:k + 3]]
+
+    changed = steps.poll(changes)
+    spans = [device_span(line, play.scale) for line in square]
+
+    def within(point, grow):
+        return all(start - grow <= at + 0.5 < end + grow
+                   for (start, end), at in zip(spans, point))
+
+    # The ring lies outside the disc box and inside the gap of one board pixel around it.
+    stray = [point for point in changed if within(point, -0.5) or
+             not within(point, play.scale + 0.5)]
+    # A dotted ring inks every other pixel of the gap's band, at least 4 x 49 x scale long.
+    play.check(not stray and len(changed) >= 2 * (picture.DIAMETER + 1) * play.scale, "%s: the "
+               "keyboard cursor on %s is a dotted ring in the gap around the disc box as drawn, "
+               "nothing else changes" % (what, referee.square_name(square)), "the ring only",
+               "%d pixels changed, %d of them off the ring, the first %s" % (
+                   len(changed), len(stray), stray[:1]))
+
+
+def moved_to_dpi(play, dpi):
+    """The window told it moved to a screen of dpi (WM_DPICHANGED, as Windows tells a
+    per-monitor aware window) takes the rectangle suggested for it there; the board-area pixels
+    are that density's from then on."""
+    scale = dpi / float(BASE_DPI)
+    area = [int(v * scale + 0.5) for v in expect.BOARD_AREA_MINIMUM]
+    suggested = [40, 30] + play.call("outer_size", area[0], area[1], dpi)["outer"]
+    changed = play.call("dpi_change", dpi, *suggested)
+    play.check(changed["outer"] == suggested, "moved to a %d-DPI screen: the window takes the "
+               "suggested rectangle" % dpi, suggested, changed["outer"])
+    play.scale = changed["scale"]
+
+
 ROWS = {
+    "each of the accessible board's cells lies on its square as drawn": cells_on_squares,
+    "a click on the middle of a square as drawn": click_as_drawn,
+    "the keyboard cursor as drawn": cursor_as_drawn,
+    "the window moved to a screen of another density": moved_to_dpi,
     "a start that fails shows one message box, then exit code 1": failed_start,
     "the test build without a failure opens its main window": test_build_starts,
     "the accessible board's own check": accessible_in_process,

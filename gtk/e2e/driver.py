@@ -303,21 +303,23 @@ class GtkDriver:
 
     def verb_board(self, width, height, wait_ms):
         xscreen.drain_events()
-        deadline = xscreen.now_ms() + wait_ms
-        while True:
+
+        def changed():
             data, start, end = self.capture(width, height)
-            if data is None:
-                return {"error": "the board cannot be read"}
-            if self.last_board is None or data != self.last_board:
-                before, self.last_board = self.last_checked, data
+            if data is not None and data == self.last_board:
                 self.last_checked = start
-                return {"width": width, "height": height, "before": before, "start": start,
-                        "end": end, "pixels": base64.b64encode(data).decode("ascii")}
-            self.last_checked = start
-            if end >= deadline:
-                return {"same": True, "checked": start}
-            a11y.pump()
-            xscreen.pause_ms(POLL_MS)
+                return None
+            return data, start, end
+
+        seen = wait_for(changed, wait_ms)
+        if seen is None:
+            return {"same": True, "checked": self.last_checked}
+        data, start, end = seen
+        if data is None:
+            return {"error": "the board cannot be read"}
+        before, self.last_board, self.last_checked = self.last_checked, data, start
+        return {"width": width, "height": height, "before": before, "start": start, "end": end,
+                "pixels": base64.b64encode(data).decode("ascii")}
 
     def verb_board_area(self):
         box = a11y.extents(self.board)
@@ -333,9 +335,11 @@ class GtkDriver:
         return {"sent": sent, "handled": self.handled(wait)}
 
     def handled(self, wait):
-        if wait and xscreen.handled(self.main, UI_TIMEOUT_MS):
-            return xscreen.now_ms()
-        return None
+        """With wait, a time by which the program had handled every input sent before."""
+        if not wait:
+            return None
+        serial = xscreen.send_ping(self.main)
+        return xscreen.now_ms() if wait_for(lambda: xscreen.ping_answered(serial)) else None
 
     def verb_resize(self, width, height):
         before = a11y.extents(self.board)
@@ -627,7 +631,9 @@ class GtkDriver:
                             if xscreen.is_viewable(window)]}
 
     def verb_destroy(self):
-        """The main window destroyed by another client, as xdotool windowclose does it."""
+        """The main window destroyed by another client, as xdotool windowclose does it, once
+        the program has handled what was sent to it before."""
+        self.handled(True)
         sent = xscreen.now_ms()
         self.main.destroy()
         xscreen.connection.sync()

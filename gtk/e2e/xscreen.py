@@ -117,25 +117,27 @@ def request_close(window):
     connection.sync()
 
 
-def handled(window, timeout_ms):
-    """Returns once the program owning window has handled every X event sent to it before
-    this call, or False after timeout_ms. It is sent a _NET_WM_PING: GDK answers one while it
-    reads the events in order, and reads the next only once the one before has been handled,
-    so the answer comes after the input sent before it."""
+def send_ping(window):
+    """Sends the program owning window a _NET_WM_PING and returns its serial. GDK answers one
+    while it reads the events in order, and reads the next only once the one before has been
+    handled, so the answer comes once every X event sent to it before has been handled."""
     serial = int(now_ms()) & 0xFFFFFFFF
     message = xevent.ClientMessage(
         window=window, client_type=atoms["WM_PROTOCOLS"],
         data=(32, [atoms["_NET_WM_PING"], serial, window.id, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
     connection.sync()
-    deadline = now_ms() + timeout_ms
-    while now_ms() < deadline:
-        while connection.pending_events():
-            event = connection.next_event()
-            if (event.type == X.ClientMessage and event.client_type == atoms["WM_PROTOCOLS"] and
-                    event.data[1][0] == atoms["_NET_WM_PING"] and event.data[1][1] == serial):
-                return True
-        pause_ms(1)
+    return serial
+
+
+def ping_answered(serial):
+    """Whether the answer to that ping has come back to the root window (the other events
+    read on the way are dropped)."""
+    while connection.pending_events():
+        event = connection.next_event()
+        if (event.type == X.ClientMessage and event.client_type == atoms["WM_PROTOCOLS"] and
+                event.data[1][0] == atoms["_NET_WM_PING"] and event.data[1][1] == serial):
+            return True
     return False
 
 

@@ -5,7 +5,7 @@
 #include "cpu/computer_player.h"
 #include "match/turn_controller.h"
 #include "tests/support/match_support.h"
-#include "tests/support/window_services_double.h"
+#include "tests/support/platform_double.h"
 
 namespace {
 

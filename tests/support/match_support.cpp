@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "match/board_cursor.h"
+#include "match/main_window.h"
 #include "view/board_geometry.h"
 
 std::string count_text(int black, int white) {
@@ -37,9 +39,17 @@ void click_square(int index) {
 }
 
 void start_the_program() {
+    // The window of the test before goes first, as a program's window goes before it ends.
+    handle_main_window_gone();
     set_start_position(board);
     turn = NO_GAME;
     computer_colour = NOT_SET_UP;
+    cursor_column = FIRST_LINE;
+    cursor_row = FIRST_LINE;
+    cursor_shown = false;
+    board_has_focus = false;
+    double_reset();
+    handle_start();
     double_reset();
 }
 
@@ -69,6 +79,68 @@ std::string describe(const ServiceEvent& event) {
             return "dialog Cancel";
         case EVENT_TICK:
             return "tick";
+        case EVENT_ABOUT:
+            return "about";
+        case EVENT_CLOSE:
+            return "close";
+        case EVENT_START_FAILURE:
+            return std::string("start failure ") + event.text;
+        default:
+            return describe_primitive(event);
+    }
+}
+
+std::string describe_primitive(const ServiceEvent& event) {
+    const std::string text = event.text;
+    switch (event.kind) {
+        case EVENT_MESSAGE_OPEN:
+            return "show_game_message " + text;
+        case EVENT_MESSAGE_CLOSE:
+            return "(message closed)";
+        case EVENT_QUESTION_OPEN:
+            return "ask_yes_no " + text;
+        case EVENT_ANSWER_YES:
+            return "(yes)";
+        case EVENT_ANSWER_NO:
+            return "(no)";
+        case EVENT_TIMER_START:
+            return "start_computer_timer";
+        case EVENT_TIMER_STOP:
+            return "stop_computer_timer";
+        case EVENT_REDRAW:
+            return "show_board";
+        case EVENT_DIALOG_OPEN:
+            return "run_settings_dialog";
+        case EVENT_DIALOG_OK:
+            return "(OK)";
+        case EVENT_DIALOG_CANCEL:
+            return "(Cancel)";
+        case EVENT_TICK:
+            return "(tick)";
+        case EVENT_ABOUT:
+            return "run_about_box";
+        case EVENT_CLOSE:
+            return "close_main_window";
+        case EVENT_START_FAILURE:
+            return "report_start_failure " + text;
+        case EVENT_CREATE_BACK_BUFFER:
+            return "create_back_buffer";
+        case EVENT_PAINT_SHAPES:
+            return "paint_shapes " + text;
+        case EVENT_SHOW_CURSOR:
+            return "show_cursor";
+        case EVENT_RELEASE_BACK_BUFFER:
+            return "release_back_buffer";
+        case EVENT_CREATE_ACCESSIBLE:
+            return "create_board_accessible";
+        case EVENT_NAME_CELL:
+            return "name_board_cell " + text;
+        case EVENT_ANNOUNCE:
+            return "announce_move " + text;
+        case EVENT_FOCUS_CELL:
+            return "focus_board_cell " + text;
+        case EVENT_RELEASE_ACCESSIBLE:
+            return "release_board_accessible";
     }
     return "unknown";
 }
@@ -77,6 +149,14 @@ std::vector<std::string> recorded() {
     std::vector<std::string> lines;
     for (int i = 0; i < double_event_count(); ++i) {
         lines.push_back(describe(double_event(i)));
+    }
+    return lines;
+}
+
+std::vector<std::string> recorded_primitives() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < double_event_count(); ++i) {
+        lines.push_back(describe_primitive(double_event(i)));
     }
     return lines;
 }

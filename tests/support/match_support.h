@@ -11,7 +11,7 @@
 #include "match/turn_controller.h"
 #include "rules/board.h"
 #include "tests/support/board_diagram.h"
-#include "tests/support/window_services_double.h"
+#include "tests/support/platform_double.h"
 
 // The texts of the game's messages and of the exit question, written here independently of
 // the program.
@@ -49,14 +49,21 @@ unsigned centre_pixel(int line);
 // A click on the centre of the square with that index.
 void click_square(int index);
 
-// The program as it starts: the start position inside the ring, no game, nothing recorded,
-// the double at its defaults.
+// The program as it starts: the start position inside the ring, no game, the cursor on the
+// top-left square and not shown, the main window started, nothing recorded, the double at its
+// defaults.
 void start_the_program();
 
-// One event of the double's record as a line, e.g. "message 黒のパーフェクト勝ちです。".
+// One event of the double's record as a line of match control's steps, e.g.
+// "message 黒のパーフェクト勝ちです。"; a show_board is a "redraw".
 std::string describe(const ServiceEvent& event);
+// The same event as the primitive called, e.g. "name_board_cell 19 4列3行 黒"; what the
+// double does in reply is in brackets: "(yes)", "(OK)", "(tick)".
+std::string describe_primitive(const ServiceEvent& event);
 // The record since the double's last reset, one line per event.
 std::vector<std::string> recorded();
+// The same record as the primitives called, one line each.
+std::vector<std::string> recorded_primitives();
 // Only the texts of the message boxes, in the order they opened.
 std::vector<std::string> recorded_messages();
 

@@ -22,6 +22,12 @@ function showInstead(id) {
   document.body.classList.add('without-game');
 }
 
+// The program's own sentence for a start that failed, in place of the game.
+function reportStartFailure(sentence) {
+  byId('start-failed').textContent = sentence;
+  document.documentElement.setAttribute('data-cannot-start', 'start-failed');
+}
+
 function endProgram() {
   ended = true;
   stopTimer();
@@ -69,6 +75,7 @@ async function start() {
     focusSquare,
     announce,
     endProgram,
+    reportStartFailure,
   });
   document.documentElement.setAttribute('data-started', '');
   program.startProgram();

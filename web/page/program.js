@@ -145,6 +145,7 @@ export async function loadProgram(url, calls) {
     focus_square: (index, takeFocus) => calls.focusSquare(index, takeFocus !== 0),
     announce: (value) => calls.announce(text(value)),
     end_program: () => calls.endProgram(),
+    report_start_failure: (value) => calls.reportStartFailure(text(value)),
   };
   const unavailable = () => WASI_NO_SYSTEM_CALL;
   const wasi = {fd_close: unavailable, fd_seek: unavailable, fd_write: unavailable};

@@ -197,3 +197,7 @@ void page_announce(const char* text) {
 void page_end_program() {
     record.ended = true;
 }
+
+void page_report_start_failure(const char* text) {
+    record.start_failure = text;
+}

@@ -31,7 +31,8 @@ struct PageRecord {
     std::vector<std::vector<int>> filled_rects;  // left, top, width, height since the last picture
     std::string about_text;
     bool ended = false;
-    int deepest_nesting = 0;  // the most dialogs open at once
+    std::string start_failure;  // the text the page shows instead of the board
+    int deepest_nesting = 0;    // the most dialogs open at once
 };
 
 // Forgets the record, stops the timer and sets the clock to 0; dialogs are answered by

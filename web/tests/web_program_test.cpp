@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "match/board_cursor.h"
+#include "match/main_window.h"
 #include "match/turn_controller.h"
-#include "match/window_services.h"
 #include "rules/board.h"
 #include "sorakusu_version.h"
 #include "view/board_geometry.h"
@@ -202,6 +202,21 @@ TEST_F(WebProgramTest, StartShowsTheStartPositionAndNamesAllSquares) {
     on_board_press(press_point(4), press_point(3));
     EXPECT_EQ(board[square_index(4, 3)], EMPTY);
     EXPECT_TRUE(page.announcements.empty());
+}
+
+// Without a back buffer there is no board: the page shows the program's sentence instead, and
+// the page's later events find no window.
+TEST_F(WebProgramTest, AStartWithoutABackBufferIsTold) {
+    release_back_buffer();
+    page_reset();
+    on_board_resize(0, 0);
+    start_program();
+    EXPECT_EQ(page_record().start_failure,
+              "ソラクスを起動できません。\n盤の画像を作成できませんでした。\n"
+              "ほかのプログラムを閉じてから、もう一度お試しください。");
+    on_board_resize(BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT);
+    EXPECT_EQ(page_record().pictures_shown, 0);
+    EXPECT_EQ(page_record().placed_squares, 0);
 }
 
 // A whole game at each canvas size, with the canvas resized in the middle of it as a turned

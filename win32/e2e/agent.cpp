@@ -63,6 +63,11 @@ std::wstring game_exe;
 std::wstring start_failures_exe;  // the test build that fails its start on request
 std::wstring accessible_check_exe;
 GameProcess game;
+// The screen density the game was started at (the start option "dpi"), which Wine sizes its
+// frame and menu bar for, and the screen's pixels per board-area pixel: dpi / 96 from the start,
+// the new density's after a WM_DPICHANGED (which changes what the game draws only).
+int game_dpi = USER_DEFAULT_SCREEN_DPI;
+double game_scale = 1.0;
 std::vector<unsigned char> last_board;
 double last_checked = -1;
 
@@ -259,14 +264,54 @@ bool ended(HANDLE process) {
     return WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
 }
 
+// The screen's density for the programs started from now on: Windows' LogPixels, which Wine
+// reads as each program starts (win32/wine-prefix --dpi sets the same value from outside).
+bool set_screen_dpi(int dpi) {
+    static int set = 0;
+    if (dpi == set) {
+        return true;
+    }
+    HKEY desktop = nullptr;
+    const DWORD value = static_cast<DWORD>(dpi);
+    const bool done =
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &desktop, nullptr) == ERROR_SUCCESS &&
+        RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value) == ERROR_SUCCESS;
+    if (desktop) {
+        RegCloseKey(desktop);
+    }
+    set = done ? dpi : 0;
+    return done;
+}
+
+// A board-area point in the game's client pixels: the pixel that holds the board pixel's centre.
+int to_client(double v) {
+    return static_cast<int>((v + 0.5) * game_scale);
+}
+
+int to_board_area(LONG client) {
+    return static_cast<int>(client / game_scale + 0.5);
+}
+
+int menu_bar_height() {
+    return GetSystemMetricsForDpi(SM_CYMENU, static_cast<UINT>(game_dpi));
+}
+
 // {"start_failure": STEP} starts the test build made to fail that step of its start ("none":
-// no failure); the reply comes once its first window shows, the main window or not, or once
-// it has ended.
+// no failure); {"dpi": DPI} on a screen of that density (96 otherwise). The reply comes once
+// its first window shows, the main window or not, or once it has ended.
 std::string verb_start(const Json& request) {
     if (game.process && !ended(game.process)) {
         return fail("a game is already running");
     }
     verb_stop(request);
+    const Json* dpi = option(request, "dpi");
+    game_dpi = dpi ? static_cast<int>(dpi->number) : USER_DEFAULT_SCREEN_DPI;
+    game_scale = static_cast<double>(game_dpi) / USER_DEFAULT_SCREEN_DPI;
+    if (!set_screen_dpi(game_dpi)) {
+        return fail("the screen's density cannot be set");
+    }
     const Json* failure = option(request, "start_failure");
     if (failure && start_failures_exe.empty()) {
         return object({{"unsupported", quote(std::string("no test build beside the program"))}});
@@ -299,7 +344,9 @@ std::string verb_start(const Json& request) {
     GetClientRect(game.main_window, &client);
     return object({{"started", number(started)},
                    {"title", quote(window_text(game.main_window))},
-                   {"board_area", list({number(client.right), number(client.bottom)})}});
+                   {"board_area", list({number(to_board_area(client.right)),
+                                        number(to_board_area(client.bottom))})},
+                   {"scale", number(game_scale)}});
 }
 
 std::string verb_exit_status(const Json& request) {
@@ -371,8 +418,8 @@ std::string verb_board(const Json& request) {
 }
 
 std::string verb_click(const Json& request) {
-    const int x = static_cast<int>(argument(request, 1));
-    const int y = static_cast<int>(argument(request, 2));
+    const int x = to_client(argument(request, 1));
+    const int y = to_client(argument(request, 2));
     const double sent = now_ms();
     if (argument(request, 3) == 0) {
         post_click(game.main_window, x, y);
@@ -385,8 +432,8 @@ std::string verb_click(const Json& request) {
 }
 
 std::string verb_resize(const Json& request) {
-    const int width = static_cast<int>(argument(request, 1));
-    const int height = static_cast<int>(argument(request, 2));
+    const int width = static_cast<int>(argument(request, 1) * game_scale + 0.5);
+    const int height = static_cast<int>(argument(request, 2) * game_scale + 0.5);
     RECT client = {};
     GetClientRect(game.main_window, &client);
     const RECT outer = rect_of(game.main_window);
@@ -399,7 +446,8 @@ std::string verb_resize(const Json& request) {
                    (client.right >= width && client.bottom >= height);
         },
         UI_TIMEOUT_MS);
-    return object({{"board_area", list({number(client.right), number(client.bottom)})}});
+    return object({{"board_area", list({number(to_board_area(client.right)),
+                                        number(to_board_area(client.bottom))})}});
 }
 
 int virtual_key_of(const std::string& name) {
@@ -460,7 +508,7 @@ std::string verb_windows(const Json& request) {
          {"outer", list({number(outer.right - outer.left), number(outer.bottom - outer.top)})},
          {"client",
           list({number(origin.x), number(origin.y), number(client.right), number(client.bottom)})},
-         {"menu_height", number(GetSystemMetrics(SM_CYMENU))},
+         {"menu_height", number(menu_bar_height())},
          {"screen",
           list({number(GetSystemMetrics(SM_CXSCREEN)), number(GetSystemMetrics(SM_CYSCREEN))})},
          {"zoomed", truth(IsZoomed(game.main_window))}});
@@ -835,7 +883,7 @@ std::vector<RECT> text_runs(const RECT& area, bool along_x, int min_gap) {
 
 std::vector<RECT> title_places() {
     const RECT client = client_on_screen();
-    const int bar = GetSystemMetrics(SM_CYMENU);
+    const int bar = menu_bar_height();
     return text_runs({client.left + MENU_MARGIN, client.top - bar + MENU_MARGIN,
                       client.right - MENU_MARGIN, client.top - MENU_MARGIN},
                      true, MENU_TITLE_GAP);
@@ -943,6 +991,69 @@ std::string verb_zoom(const Json& request) {
     return object({{"zoomed", truth(IsZoomed(game.main_window))}});
 }
 
+// Where each cell of the board for screen readers says it is, in the game's client pixels,
+// row 1 first, each row from column 1.
+std::string verb_cell_places(const Json&) {
+    RECT places[PLAYABLE_SQUARES] = {};
+    if (FAILED(read_cell_places(places))) {
+        return fail("the cells' places cannot be read");
+    }
+    POINT origin = {0, 0};
+    ClientToScreen(game.main_window, &origin);
+    std::vector<std::string> found;
+    for (const RECT& at : places) {
+        found.push_back(list({number(at.left - origin.x), number(at.top - origin.y),
+                              number(at.right - at.left), number(at.bottom - at.top)}));
+    }
+    return object({{"places", list(found)}});
+}
+
+// The message Windows sends a per-monitor aware window that moves to a screen of another
+// density, with the rectangle (on the screen) it suggests for the window there:
+// ["dpi_change", DPI, X, Y, W, H]. Its RECT goes by address, which a message from another
+// process cannot carry, so it is written into the game's memory. The board-area pixels are the
+// new density's from then on.
+std::string verb_dpi_change(const Json& request) {
+    const int dpi = static_cast<int>(argument(request, 1));
+    const RECT suggested = {static_cast<LONG>(argument(request, 2)),
+                            static_cast<LONG>(argument(request, 3)),
+                            static_cast<LONG>(argument(request, 2) + argument(request, 4)),
+                            static_cast<LONG>(argument(request, 3) + argument(request, 5))};
+    void* remote = VirtualAllocEx(game.process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE,
+                                  PAGE_READWRITE);
+    SIZE_T written = 0;
+    if (!remote ||
+        !WriteProcessMemory(game.process, remote, &suggested, sizeof suggested, &written)) {
+        return fail("the suggested rectangle cannot be written into the game");
+    }
+    DWORD_PTR result = 0;
+    const bool sent = SendMessageTimeoutW(game.main_window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                          reinterpret_cast<LPARAM>(remote), SMTO_NORMAL,
+                                          MESSAGE_TIMEOUT_MS, &result) != 0;
+    VirtualFreeEx(game.process, remote, 0, MEM_RELEASE);
+    if (!sent) {
+        return fail("WM_DPICHANGED was not handled in time");
+    }
+    game_scale = static_cast<double>(dpi) / USER_DEFAULT_SCREEN_DPI;
+    RECT client = {};
+    GetClientRect(game.main_window, &client);
+    return object({{"outer", place(rect_of(game.main_window))},
+                   {"board_area", list({number(to_board_area(client.right)),
+                                        number(to_board_area(client.bottom))})},
+                   {"scale", number(game_scale)}});
+}
+
+// The outer size the system gives a window of the game's style around a client area of W x H
+// pixels at a density: ["outer_size", W, H, DPI].
+std::string verb_outer_size(const Json& request) {
+    RECT area = {0, 0, static_cast<LONG>(argument(request, 1)),
+                 static_cast<LONG>(argument(request, 2))};
+    AdjustWindowRectExForDpi(&area, WS_OVERLAPPEDWINDOW, TRUE, 0,
+                             static_cast<UINT>(argument(request, 3)));
+    return object(
+        {{"outer", list({number(area.right - area.left), number(area.bottom - area.top)})}});
+}
+
 // The accessible board's own check (sorakusu-accessible-check.exe) run to its end: its exit
 // code and the lines it printed, each a check of its own.
 std::string verb_accessible_check(const Json&) {
@@ -1035,6 +1146,9 @@ const Verb VERBS[] = {
     {"windows",          verb_windows,           THE_MAIN_WINDOW},
     {"children",         verb_children,          A_GAME},
     {"zoom",             verb_zoom,              THE_MAIN_WINDOW},
+    {"cell_places",      verb_cell_places,       THE_MAIN_WINDOW},
+    {"dpi_change",       verb_dpi_change,        THE_MAIN_WINDOW},
+    {"outer_size",       verb_outer_size,        NOTHING},
     {"accessible_check", verb_accessible_check,  NOTHING},
 };
 // clang-format on

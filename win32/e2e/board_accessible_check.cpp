@@ -14,9 +14,21 @@
 #include "win32/e2e/report.h"
 #include "win32/win32_program.h"
 
-// Match control's cursor, which the accessible board reads: the driver links no match control.
+// What the accessible board reads from match control, the main window and the board view: the
+// driver links none of them, and plays their part below.
 int cursor_column = FIRST_LINE;
 int cursor_row = FIRST_LINE;
+HWND main_window = nullptr;
+
+double back_buffer_scale() {
+    return 1.0;
+}
+
+const char* board_cell_name(int index) {
+    static char name[SQUARE_TEXT_CAPACITY];
+    describe_square(board, table_column(index), table_row(index), name);
+    return name;
+}
 
 namespace {
 
@@ -30,7 +42,8 @@ LRESULT CALLBACK check_window_proc(HWND window, UINT message, WPARAM wparam, LPA
     LRESULT result = 0;
     switch (message) {
         case WM_CREATE:
-            create_board_accessible(window);
+            main_window = window;
+            create_board_accessible();
             return 0;
         case WM_GETOBJECT:
             if (answer_board_accessible_request(wparam, lparam, &result)) {
@@ -297,21 +310,23 @@ bool check_objects(HWND window) {
     }
     check_told(nullptr, 0, 0, "in-process: nothing is told before the board changes");
 
-    // One handicap corner on the start position looks like a move; a new game is none.
+    // Match control's part: a new game of one corner renames that cell and announces nothing
+    // (it is no move); a move renames its cells and is announced once.
     place_handicap_corners(board, 1, BLACK);
-    restart_board_accessible();
-    update_board_accessible();
+    name_board_cell(table_index(FIRST_LINE, FIRST_LINE), board_cell_name(0));
     const int corner[] = {square_index(FIRST_LINE, FIRST_LINE)};
     bool ok = check_told(corner, 1, 0,
                          "in-process: a new game of one corner renames it, announcing nothing");
     play_move(board, 4, 3, BLACK);
-    update_board_accessible();
+    char expected[MOVE_TEXT_CAPACITY];
+    describe_move(BLACK, 4, 3, expected);
+    name_board_cell(table_index(4, 3), board_cell_name(table_index(4, 3)));
+    name_board_cell(table_index(4, 4), board_cell_name(table_index(4, 4)));
+    announce_move(expected);
     const int move[] = {square_index(4, 3), square_index(4, 4)};
     ok = check_told(move, 2, 1, "in-process: a move renames its squares and is announced once") &&
          ok;
     char text[CELL_TEXT_CAPACITY];
-    char expected[MOVE_TEXT_CAPACITY];
-    describe_move(BLACK, 4, 3, expected);
     const HRESULT read = read_announcement(text, sizeof text);
     ok = check(read == S_OK && std::strcmp(text, expected) == 0,
                "in-process: the live region names the move", expected, text) &&

@@ -203,6 +203,22 @@ HRESULT read_focus(BoardReading* reading) {
     return result;
 }
 
+HRESULT read_cell_places(RECT places[PLAYABLE_SQUARES]) {
+    if (table == nullptr) {
+        return E_POINTER;
+    }
+    HRESULT result = S_OK;
+    for (int cell = 0; cell < PLAYABLE_SQUARES && SUCCEEDED(result); cell++) {
+        LONG left = 0;
+        LONG top = 0;
+        LONG width = 0;
+        LONG height = 0;
+        result = table->accLocation(&left, &top, &width, &height, child_variant(child_of(cell)));
+        places[cell] = {left, top, left + width, top + height};
+    }
+    return result;
+}
+
 HRESULT read_announcement(char* text, int capacity) {
     text[0] = '\0';
     IAccessible* region = nullptr;

@@ -76,6 +76,8 @@ HRESULT read_board(BoardReading* reading);
 HRESULT read_cell_names(BoardReading* reading);
 // The focused and the selected cell, and the focused cell's states (three calls).
 HRESULT read_focus(BoardReading* reading);
+// Where each cell says it is (accLocation), in screen pixels, in the cells' order (64 calls).
+HRESULT read_cell_places(RECT places[PLAYABLE_SQUARES]);
 // The live region's name, asked for as a screen reader does on its event
 // (AccessibleObjectFromEvent): S_OK with the text, S_FALSE with "" when it has none yet.
 HRESULT read_announcement(char* text, int capacity);

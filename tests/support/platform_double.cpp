@@ -1,10 +1,12 @@
-#include "tests/support/window_services_double.h"
+#include "tests/support/platform_double.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "match/computer_turn.h"
+#include "match/main_window.h"
+#include "match/platform.h"
 #include "match/turn_controller.h"
-#include "match/window_services.h"
 #include "rules/board.h"
 
 namespace {
@@ -17,6 +19,9 @@ long now_ms = 0;
 bool timer_running = false;
 long timer_due_ms = 0;
 int modal_depth = 0;
+bool back_buffer_fails = false;
+bool recording_presentation = false;
+bool has_back_buffer = false;
 
 long message_box_open_ms = 0;
 long dialog_open_ms = 0;
@@ -25,6 +30,8 @@ bool answer_yes = false;
 SettingsButtons dialog_buttons = {};
 MessageHook message_hook = nullptr;
 DialogHook dialog_hook = nullptr;
+
+constexpr double DOUBLE_SCALE = 1.0;
 
 void copy_text(char* to, int size, const char* text) {
     to[0] = '\0';
@@ -35,6 +42,9 @@ void copy_text(char* to, int size, const char* text) {
 }
 
 void record(int kind, const char* text = nullptr, const char* title = nullptr) {
+    if (kind >= EVENT_CREATE_BACK_BUFFER && !recording_presentation) {
+        return;
+    }
     if (event_count == EVENT_CAPACITY) {
         ++events_dropped;
         return;
@@ -52,7 +62,70 @@ void record(int kind, const char* text = nullptr, const char* title = nullptr) {
 
 }  // namespace
 
-// The window services, as match control calls them.
+// The platform primitives, as match control calls them.
+
+void report_start_failure(StartStep step) {
+    record(EVENT_START_FAILURE, start_failure_text(step));
+}
+
+// As on every platform, the window's end comes back at once.
+void close_main_window() {
+    record(EVENT_CLOSE);
+    handle_main_window_gone();
+}
+
+bool create_back_buffer() {
+    record(EVENT_CREATE_BACK_BUFFER);
+    has_back_buffer = !back_buffer_fails;
+    return has_back_buffer;
+}
+
+double back_buffer_scale() {
+    return DOUBLE_SCALE;
+}
+
+void paint_shapes(const Shape*, int count) {
+    char text[EVENT_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "%d", count);
+    record(EVENT_PAINT_SHAPES, text);
+}
+
+void show_board() {
+    record(EVENT_REDRAW);
+}
+
+void show_cursor() {
+    record(EVENT_SHOW_CURSOR);
+}
+
+void release_back_buffer() {
+    record(EVENT_RELEASE_BACK_BUFFER);
+    has_back_buffer = false;
+}
+
+void create_board_accessible() {
+    record(EVENT_CREATE_ACCESSIBLE);
+}
+
+void name_board_cell(int index, const char* name) {
+    char text[EVENT_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "%d %s", index, name);
+    record(EVENT_NAME_CELL, text);
+}
+
+void announce_move(const char* sentence) {
+    record(EVENT_ANNOUNCE, sentence);
+}
+
+void focus_board_cell(int index, bool has_focus) {
+    char text[EVENT_TEXT_SIZE];
+    std::snprintf(text, sizeof text, "%d %s", index, has_focus ? "focused" : "unfocused");
+    record(EVENT_FOCUS_CELL, text);
+}
+
+void release_board_accessible() {
+    record(EVENT_RELEASE_ACCESSIBLE);
+}
 
 void show_game_message(const char* text, const char* title) {
     record(EVENT_MESSAGE_OPEN, text, title);
@@ -86,22 +159,23 @@ void stop_computer_timer() {
     timer_running = false;
 }
 
-void redraw_board() {
-    record(EVENT_REDRAW);
-}
-
-void run_settings_dialog() {
+bool run_settings_dialog(SettingsButtons* buttons) {
     record(EVENT_DIALOG_OPEN);
     ++modal_depth;
     if (dialog_hook != nullptr) {
         dialog_hook();
     }
     double_advance_ms(dialog_open_ms);
-    if (dialog_answers_ok) {
-        apply_settings(dialog_buttons);
-    }
     --modal_depth;
     record(dialog_answers_ok ? EVENT_DIALOG_OK : EVENT_DIALOG_CANCEL);
+    if (dialog_answers_ok) {
+        *buttons = dialog_buttons;
+    }
+    return dialog_answers_ok;
+}
+
+void run_about_box() {
+    record(EVENT_ABOUT);
 }
 
 // Control of the double.
@@ -113,6 +187,8 @@ void double_reset() {
     timer_running = false;
     timer_due_ms = 0;
     modal_depth = 0;
+    back_buffer_fails = false;
+    recording_presentation = false;
     message_box_open_ms = 0;
     dialog_open_ms = 0;
     dialog_answers_ok = false;
@@ -139,6 +215,12 @@ void double_set_dialog_cancel() {
 }
 void double_set_answer(bool yes) {
     answer_yes = yes;
+}
+void double_set_back_buffer_fails(bool fails) {
+    back_buffer_fails = fails;
+}
+void double_record_presentation() {
+    recording_presentation = true;
 }
 void double_set_message_hook(MessageHook hook) {
     message_hook = hook;
@@ -173,6 +255,9 @@ long double_timer_due_ms() {
 }
 int double_modal_depth() {
     return modal_depth;
+}
+bool double_has_back_buffer() {
+    return has_back_buffer;
 }
 int double_event_count() {
     return event_count;
