@@ -97,10 +97,10 @@ const watch = () => {
     return put.apply(this, args);
   };
   addEventListener('pointerdown', (event) => bench.presses.push(event.timeStamp), true);
-  const streaming = WebAssembly.instantiateStreaming;
-  WebAssembly.instantiateStreaming = async (...args) => {
-    const result = await streaming(...args);
-    bench.memory = result.instance.exports.memory;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    bench.memory = (result.instance || result).exports.memory;
     return result;
   };
   bench.memoryBytes = () => (bench.memory ? bench.memory.buffer.byteLength : 0);

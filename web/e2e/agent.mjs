@@ -13,7 +13,7 @@
 //
 // Input is real input: mouse clicks, taps and keys as the browser's own input events. Pixels
 // are read from the page: the board's from its canvas, the rest from screenshots.
-import {cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync, appendFileSync}
+import {cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync}
   from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
@@ -519,11 +519,13 @@ const verbs = {
     }, path);
   },
 
-  // Changes a file of the served site (a style sheet: a rule is added) and writes its service
-  // worker anew, as a new build does; returns the rule's selector.
+  // Changes the served page (a style rule is added to it) and writes its service worker anew,
+  // as a new build does; returns the rule's selector.
   async change_site(file) {
     const mark = `#changed-${Date.now()}`;
-    appendFileSync(join(siteCopy, file), `${mark} {}\n`);
+    const path = join(siteCopy, file);
+    writeFileSync(path, readFileSync(path, 'utf8').replace('</head>',
+        `<style>${mark} {}</style>\n</head>`));
     execFileSync('cmake', [`-DSITE=${siteCopy}`, `-DTEMPLATE=${SERVICE_WORKER_TEMPLATE}`,
       '-P', SERVICE_WORKER_SCRIPT]);
     return {mark};
