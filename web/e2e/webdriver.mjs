@@ -15,6 +15,7 @@ const COMMAND_TIMEOUT_MS = 120000;
 const SCRIPT_TIMEOUT_MS = 60000;
 // A browser that did not start (before any page was loaded in it) is started again this often.
 const LAUNCH_ATTEMPTS = 3;
+const WAIT_TIMEOUT_MS = 30000;
 const VIEWPORT_ATTEMPTS = 3;
 const POLL_MS = 10;
 // The W3C WebDriver names of the keys the agent presses, by puppeteer-core's names.
@@ -165,8 +166,13 @@ class Page {
     await this.point('mouse', x, y);
   }
 
-  async waitForFunction(fn) {
-    while (!(await this.evaluate(fn))) await sleep(POLL_MS);
+  // As puppeteer-core's: fails after timeout milliseconds (by default 30 s).
+  async waitForFunction(fn, {timeout = WAIT_TIMEOUT_MS} = {}) {
+    const deadline = Date.now() + timeout;
+    while (!(await this.evaluate(fn))) {
+      if (Date.now() > deadline) throw new Error(`waitForFunction: not within ${timeout} ms`);
+      await sleep(POLL_MS);
+    }
   }
 
   async keys(actions) {
