@@ -29,6 +29,16 @@ COUNT_TEXT_FORMAT = "黒  %d個   白  %d個です。"  # two blanks, three, two
 SQUARE_NAME_FORMAT = "%d列%d行"  # column, then row
 CELL_NAME_FORMAT = "%s %s"  # the square's name, what it holds
 MOVE_SENTENCE_FORMAT = "%sが%sに置きました"  # the colour's word, the square's name
+# What only a screen reader says: for Space on a square that takes no disc, for an arrow at
+# the board's edge, at a new game (against the computer: the player's colour, the computer's,
+# and who moves first; two people: who moves first), and in a two-person game whose turn it
+# is after a move.
+ILLEGAL_MOVE_WORD = "置けません"
+BOARD_EDGE_WORD = "盤の端です"
+NEW_GAME_FORMAT = "あなたは%s CPUは%sです %sが先手です"
+YOU_WORD, COMPUTER_WORD = "あなた", "CPU"
+NEW_TWO_PERSON_GAME_FORMAT = "二人で対戦します %sが先手です"
+TURN_FORMAT = "%sの番です"
 
 # ---- the menu: (text, mnemonic, its items as (text, mnemonic)), left to right ----
 

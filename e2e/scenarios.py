@@ -156,6 +156,9 @@ def board_at_density(what, screenshot):
         ("the keyboard cursor as drawn",               what),
     ]
 
+# The exit confirmed while a screen reader reads the board, this many times over.
+EXIT_WHILE_READ_RUNS = 5
+
 PLATFORM_SCENARIOS = {
     "gtk": [
         ("GDK_SCALE=2", [
@@ -201,6 +204,9 @@ PLATFORM_SCENARIOS = {
         ]),
         ("the accessible board in a process of its own", [
             ("the accessible board's own check",),
+        ]),
+        ("the exit while a screen reader reads the board", [
+            ("the exit confirmed while a screen reader reads the board, runs", EXIT_WHILE_READ_RUNS),
         ]),
     ] + [
         ("%d DPI" % dpi, [("start", {"dpi": dpi})] + board_at_density(

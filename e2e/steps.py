@@ -15,6 +15,7 @@ whatever the timing, and every box is answered where the player meets it."""
 import base64
 import hashlib
 import os
+import re
 import time
 
 import expectations as expect
@@ -91,6 +92,8 @@ class Play:
         self.current = None  # the board's picture the driver gave last (a Seen)
         self.scaled_picture = None  # the same at the start's scale, as the driver gave it last
         self.announced = []  # announcements taken from the driver, not yet judged
+        self.words = []  # the words only a screen reader says, taken, not yet judged
+        self.two_person = False  # whether the game being played is of two people
         self.renamed_by_new_game = set()
         self.screenshots = set()
         self.board_area = None  # [w, h] as the start gave it
@@ -593,7 +596,22 @@ def new_game(play, choices, how, what, full=False):
     new_position = start_position_for(choices)
     play.renamed_by_new_game |= changed_squares(play.position, new_position)
     play.position = new_position
+    checked = expected_after(choices)
+    play.two_person = expect.VS_HUMAN in checked
+    check_words(play, [new_game_words(checked)], "%s: a screen reader is told who plays which "
+                "colour and who moves first" % what)
     return sent
+
+
+def new_game_words(checked):
+    """What a screen reader is told at a new game with these buttons checked."""
+    person = referee.WHITE if expect.COLOUR_WHITE in checked else referee.BLACK
+    first = person if expect.FIRST in checked else referee.opponent(person)
+    if expect.VS_HUMAN in checked:
+        return expect.NEW_TWO_PERSON_GAME_FORMAT % referee.COLOUR_WORD[first]
+    return expect.NEW_GAME_FORMAT % (referee.COLOUR_WORD[person],
+                                     referee.COLOUR_WORD[referee.opponent(person)],
+                                     expect.YOU_WORD if first == person else expect.COMPUTER_WORD)
 
 
 def start_position_for(choices):
@@ -659,11 +677,46 @@ def check_focused_cell(play, square, what):
                       "focused %s, selected %s" % seen if seen[0] != seen[1] else seen[0])
 
 
+def _words_pattern(text_format, *choices):
+    return re.compile("^%s$" % (text_format % tuple("(%s)" % "|".join(c) for c in choices)))
+
+
+COLOUR_WORDS = (expect.BLACK_WORD, expect.WHITE_WORD)
+SCREEN_READER_WORDS = [
+    _words_pattern(expect.NEW_GAME_FORMAT, COLOUR_WORDS, COLOUR_WORDS,
+                   (expect.YOU_WORD, expect.COMPUTER_WORD)),
+    _words_pattern(expect.NEW_TWO_PERSON_GAME_FORMAT, COLOUR_WORDS),
+    re.compile("^(%s|%s)$" % (expect.ILLEGAL_MOVE_WORD, expect.BOARD_EDGE_WORD)),
+]
+SHORT_WORDS = SCREEN_READER_WORDS[-1]
+
+
 def take_announcements(play):
-    """The announcements the driver has heard since it was last asked; returns those not yet
-    judged."""
-    play.announced += play.call("announcements")["announcements"]
+    """The announcements the driver has heard since it was last asked: the moves' into
+    play.announced, the words only a screen reader says (what a sighted player sees happen) into
+    play.words; returns the moves' not yet judged."""
+    for item in play.call("announcements")["announcements"]:
+        text = item["text"] or ""
+        if any(pattern.match(text) for pattern in SCREEN_READER_WORDS):
+            play.words.append(text)
+        elif text and all(SHORT_WORDS.match(word) for word in text.split(" ")):
+            # Several keys handled at once may have their words told together.
+            play.words += text.split(" ")
+        else:
+            play.announced.append(item)
     return play.announced
+
+
+def check_words(play, wanted, what):
+    """The words only a screen reader says, told since the last such check: exactly wanted, in
+    order."""
+    if not supported(play, "announcements", what):
+        return True
+    poll(lambda: (take_announcements(play), play.words)[1],
+         lambda words: len(words) >= len(wanted))
+    take_announcements(play)
+    seen, play.words = play.words, []
+    return play.check(seen == wanted, what, wanted, seen)
 
 
 def changed_squares(before, after):
@@ -671,17 +724,21 @@ def changed_squares(before, after):
             if before[referee.index(square)] != after[referee.index(square)]}
 
 
-def check_announcement(play, colour, square, what, later=(), before=None, after=None):
+def check_announcement(play, colour, square, what, later=(), before=None, after=None,
+                       turn=None):
     """The move is told once: the next announcement is its sentence. later: the moves that
     follow it by themselves (the rest of its chain). Where a front end tells only that the
     board's live region changed and the driver reads its text after the event, a loaded machine
     may have put a later move's sentence there first: that names the move as told, not its
     sentence, and its sentence is not judged. Where the driver hears the cells renamed before
     the announcement, they are the ones the move changed from before to after (and those a new
-    game changed since the last move)."""
+    game changed since the last move). turn: in a two-person game, the colour whose turn the
+    sentence says it is next."""
     if not supported(play, "announcements", what):
         return True
     wanted = referee.move_sentence(colour, square)
+    if turn is not None:
+        wanted += " " + expect.TURN_FORMAT % referee.COLOUR_WORD[turn]
     if not play.announced:
         poll(lambda: take_announcements(play))
     item = play.announced.pop(0) if play.announced else {"text": None}
@@ -804,7 +861,9 @@ def follow(play, chain, sent, cue_by, how, what, during=None, label=None, modal_
             check_announcement(play, done.mover, done.square, "%s: the move is announced once" %
                                done_what, later=chain[k + 1:],
                                before=chain[k - 1].position if k else play.position,
-                               after=done.position)
+                               after=done.position,
+                               turn=done.following if play.two_person and
+                               done.outcome == referee.GOES_ON else None)
         if reached == 0 and during is not None and len(chain) > 1 + shown.overtaken:
             held = during()
         reached += shown.overtaken + 1
@@ -1006,6 +1065,8 @@ def keys_ignored(play, colour, what):
         play.cursor.square = away
         need_position(play, play.position, "%s: %s plays nothing" % (what, name),
                       need_cursor=True)
+    check_words(play, [expect.ILLEGAL_MOVE_WORD] * len(cases), "%s: a screen reader is told "
+                "\"%s\" for each" % (what, expect.ILLEGAL_MOVE_WORD))
     return nothing_happens(play, "%s: keys off the legal moves change nothing" % what)
 
 

@@ -100,15 +100,25 @@ def start_position(play, situation):
 def cursor_walk(play, walk):
     """The arrows move the cursor over the board and stop at its edges; the cursor's cell has
     the focus for assistive technology."""
+    at_edge = 0
     for keys, square in walk:
         for key in keys:
+            before = play.cursor.square or (1, 1)
             play.call("key", key, [], False)
+            step = {"Left": (-1, 0), "Right": (1, 0), "Up": (0, -1), "Down": (0, 1)}[key]
+            after = (before[0] + step[0], before[1] + step[1])
+            if after[0] in referee.LINES and after[1] in referee.LINES:
+                play.cursor.square = after
+            else:
+                at_edge += 1
         play.cursor.square = square
         what = "the cursor: %s take it to %s" % (", ".join(keys), referee.square_name(square))
         steps.need_position(play, play.position, what, need_cursor=True)
         steps.check_focused_cell(play, square, "the cursor: the cell of %s has the focus" %
                                  referee.square_name(square))
     play.screenshot("09-keyboard-cursor")
+    steps.check_words(play, [expect.BOARD_EDGE_WORD] * at_edge, "the cursor: a screen reader is "
+                      "told \"%s\" at each arrow that left it where it was" % expect.BOARD_EDGE_WORD)
 
 
 def new_game(play, choices, how, what, full=None):

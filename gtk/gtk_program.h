@@ -37,3 +37,9 @@ void close_only_by_buttons(GtkWidget* dialog);
 // board_accessible.cpp: the board widget's accessible, a table of 64 cells, which the toolkit
 // makes when the widget's accessible is first asked for.
 GType board_accessible_get_type();
+// What was told (announce) and not said yet, for a box opening now to say with its own text; null
+// when nothing waits. The caller frees it (g_free).
+gchar* take_announcement();
+// Whether a client of the accessibility bus listens for ATK's announcements: then every text
+// goes to it as one.
+bool reader_hears_announcements();

@@ -47,6 +47,38 @@ GtkWidget* new_message_box(const char* text, const char* title) {
     return box;
 }
 
+// Boxes open now, one over another.
+int open_boxes = 0;
+
+gboolean forget_what_was_told(GtkWidget* button, GdkEvent*, gpointer) {
+    atk_object_set_description(gtk_widget_get_accessible(button), "");
+    g_signal_handlers_disconnect_by_func(button, reinterpret_cast<gpointer>(forget_what_was_told),
+                                         nullptr);
+    return GDK_EVENT_PROPAGATE;
+}
+
+// A move told just before a box opened over the main window (the notice it brings) is said with
+// the box, as the description of the button the keyboard lands on: told on its own, a reader
+// would break it off to say the box. Once the button has lost the keyboard the description goes,
+// so that it is not read again when the keyboard comes back. A box over another box leaves it to
+// be told as usual: a reader takes the second of two alike boxes for the first and says neither
+// it nor its button anew. A reader that listens for announcements hears it as one.
+void describe_by_what_was_told(GtkWidget* button) {
+    gchar* told = open_boxes == 0 && !reader_hears_announcements() ? take_announcement() : nullptr;
+    if (told != nullptr) {
+        atk_object_set_description(gtk_widget_get_accessible(button), told);
+        g_signal_connect(button, "focus-out-event", G_CALLBACK(forget_what_was_told), nullptr);
+        g_free(told);
+    }
+}
+
+gint run_box(GtkDialog* box) {
+    ++open_boxes;
+    const gint response = run_dialog(box);
+    --open_boxes;
+    return response;
+}
+
 }  // namespace
 
 void show_game_message(const char* text, const char* title) {
@@ -55,7 +87,8 @@ void show_game_message(const char* text, const char* title) {
     gtk_dialog_set_default_response(GTK_DIALOG(message), GTK_RESPONSE_OK);
     set_accessible_id(message, "message");
     set_accessible_id(ok, "message-ok");
-    run_dialog(GTK_DIALOG(message));
+    describe_by_what_was_told(ok);
+    run_box(GTK_DIALOG(message));
 }
 
 // Only the buttons answer: Escape and the close box do nothing. The game's one question is
@@ -69,7 +102,8 @@ bool ask_yes_no(const char* text, const char* title) {
     set_accessible_id(question, "exit-question");
     set_accessible_id(yes, "exit-yes");
     set_accessible_id(no, "exit-no");
-    return run_dialog(GTK_DIALOG(question)) == GTK_RESPONSE_YES;
+    describe_by_what_was_told(yes);
+    return run_box(GTK_DIALOG(question)) == GTK_RESPONSE_YES;
 }
 
 // Starting the timer again restarts the wait and drops a tick that has not run yet, so the

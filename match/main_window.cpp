@@ -20,6 +20,8 @@ bool window_open = false;
 // move.
 char cell_names[PLAYABLE_SQUARES][SQUARE_TEXT_CAPACITY];
 Board told_position;
+// How many moves redraws have told: a key that plays no move is told so.
+int moves_told = 0;
 // What each square of the back buffer shows.
 Board drawn_cells;
 
@@ -106,28 +108,57 @@ void redraw_board() {
     rename_changed_cells();
     char sentence[MOVE_TEXT_CAPACITY];
     if (tell_move(told_position, board, sentence)) {
-        announce_move(sentence);
+        ++moves_told;
+        // Two people take turns at one keyboard: the sentence says whose turn it is next, when
+        // that side has a move (a pass is told by its notice).
+        if (computer_colour == NO_COMPUTER && turn != NO_GAME && has_marks(board)) {
+            tell_turn(turn, sentence);
+        }
+        announce(sentence);
     }
 }
 
 void handle_new_game() {
     SettingsButtons buttons = {};
-    if (run_settings_dialog(&buttons)) {
+    const bool started = run_settings_dialog(&buttons);
+    if (started) {
         apply_settings(buttons);
         // A new game's position is no move: later moves are told from it.
         copy_board_cells(board, told_position);
     }
     redraw_board();
+    if (started && window_open) {
+        char words[MOVE_TEXT_CAPACITY];
+        describe_new_game(
+            computer_colour == NO_COMPUTER ? TWO_PEOPLE : opponent_of(computer_colour), turn,
+            words);
+        announce(words);
+    }
     mark_legal_moves(board, turn);
     // On the computer's turn its wait starts now, so its first move comes a full delay after
     // the dialog has closed; on a human's turn this only re-marks.
     begin_turn();
 }
 
+// What a sighted player sees happen, or not, a screen reader is told: Space or Enter that
+// played no move, an arrow that left the cursor where it was.
 void handle_board_key(CursorKey key) {
-    if (handle_cursor_key(key) && window_open) {
+    const int cell_before = cursor_cell();
+    const int told_before = moves_told;
+    const bool moved = handle_cursor_key(key);
+    if (!window_open) {
+        return;
+    }
+    if (moved) {
         show_cursor();
         focus_board_cell(cursor_cell(), board_has_focus);
+    }
+    if (key == CURSOR_PLAY) {
+        if (moves_told == told_before) {
+            announce(ILLEGAL_MOVE_TEXT);
+        }
+    } else if (cursor_cell() == cell_before) {
+        announce(BOARD_EDGE_TEXT);
     }
 }
 

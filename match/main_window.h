@@ -10,12 +10,15 @@
 //                                                    cannot be made: report_start_failure only
 //   a redraw (redraw_board) redraw_board             paint_shapes (the discs that changed, if
 //                                                    any), show_board, name_board_cell for each
-//                                                    cell whose name changed, announce_move
-//                                                    when it was a move
+//                                                    cell whose name changed, announce when it
+//                                                    was a move (with whose turn it is, for two
+//                                                    people)
 //   a click                 handle_click             the turn's (match/turn_controller.h)
 //   a board key             handle_board_key         the turn's for Space and Enter; then,
 //                                                    when the cursor moved or appeared,
-//                                                    show_cursor, focus_board_cell
+//                                                    show_cursor, focus_board_cell; announce
+//                                                    when Space or Enter played no move or an
+//                                                    arrow left the cursor where it was
 //   the board's focus       handle_board_focus       show_cursor (once the cursor shows),
 //                                                    focus_board_cell
 //   a new scale or size     handle_rescale           release_back_buffer, create_back_buffer,
@@ -24,7 +27,8 @@
 //                                                    show_board
 //   ゲーム → 開始           handle_new_game          run_settings_dialog; on OK the new
 //                                                    position is the one later moves are told
-//                                                    from; a redraw; the turn's first step
+//                                                    from; a redraw; on OK announce who plays
+//                                                    which colour; the turn's first step
 //   the computer's tick     handle_computer_tick     its move: a redraw, notices, the timer
 //   ヘルプ → バージョン情報 handle_help_about        run_about_box
 //   a close request         handle_close_request     ask_yes_no; on yes close_main_window

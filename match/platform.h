@@ -52,8 +52,10 @@ void release_back_buffer();
 void create_board_accessible();
 // The cell's name changed to name: clients are told.
 void name_board_cell(int index, const char* name);
-// Says the move's sentence once, politely, as a live region does.
-void announce_move(const char* sentence);
+// Tells a screen reader text once, politely, as a live region does: a move's sentence, or the
+// words for what a sighted player sees happen (view/board_text.h). A box that opens before the
+// toolkit's next turn of its loop (the notice a move brings) says the text with its own.
+void announce(const char* text);
 // The cursor's cell is index; it holds the keyboard focus while has_focus.
 void focus_board_cell(int index, bool has_focus);
 void release_board_accessible();

@@ -59,6 +59,43 @@ TEST(MoveText, NamesColourAndSquare) {
     EXPECT_STREQ(text, "白が8列7行に置きました");
 }
 
+// A two-person game's announcement: the sentence, then whose turn it is, parted by a blank.
+TEST(MoveText, AddsWhoseTurnItIs) {
+    char text[MOVE_TEXT_CAPACITY];
+    describe_move(WHITE, 8, 8, text);
+    tell_turn(BLACK, text);
+    EXPECT_STREQ(text, "白が8列8行に置きました 黒の番です");
+    describe_move(BLACK, 1, 1, text);
+    tell_turn(WHITE, text);
+    EXPECT_STREQ(text, "黒が1列1行に置きました 白の番です");
+}
+
+struct NewGameCase {
+    int player;
+    int first;
+    const char* words;
+};
+
+// clang-format off
+const NewGameCase NEW_GAMES[] = {
+    // player      first  words
+    {BLACK,       BLACK, "あなたは黒 CPUは白です あなたが先手です"},
+    {BLACK,       WHITE, "あなたは黒 CPUは白です CPUが先手です"},
+    {WHITE,       WHITE, "あなたは白 CPUは黒です あなたが先手です"},
+    {WHITE,       BLACK, "あなたは白 CPUは黒です CPUが先手です"},
+    {TWO_PEOPLE,  BLACK, "二人で対戦します 黒が先手です"},
+    {TWO_PEOPLE,  WHITE, "二人で対戦します 白が先手です"},
+};
+// clang-format on
+
+TEST(NewGameText, SaysWhoPlaysWhichColourAndWhoMovesFirst) {
+    for (const NewGameCase& c : NEW_GAMES) {
+        char text[MOVE_TEXT_CAPACITY];
+        describe_new_game(c.player, c.first, text);
+        EXPECT_STREQ(text, c.words) << c.player << " " << c.first;
+    }
+}
+
 TEST_F(BoardTextTest, FindsTheMoveAmongTheFlips) {
     Board before;
     mark_legal_moves(position, BLACK);

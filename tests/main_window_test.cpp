@@ -68,6 +68,11 @@ void cursor_shown_on_a1() {
     cursor_shown = true;
 }
 
+void two_people_black_first() {
+    double_set_dialog_ok(settings_buttons(HUMAN, BLACK, FIRST));
+    handle_new_game();
+}
+
 void window_goes_while_the_dialog_is_open() {
     handle_main_window_gone();
 }
@@ -97,23 +102,34 @@ const StepsCase STEPS_CASES[] = {
      {"create_back_buffer", BACK_BUFFER_FAILURE}},
     {"click on a legal move", default_game_with_focus, [] { handle_click(centre_pixel(4), centre_pixel(3)); },
      {"paint_shapes 2", "show_board", "name_board_cell 19 4列3行 黒", "name_board_cell 27 4列4行 黒",
-      "announce_move 黒が4列3行に置きました", "start_computer_timer"}},
+      "announce 黒が4列3行に置きました", "start_computer_timer"}},
     {"click on no legal move", default_game_with_focus, [] { handle_click(centre_pixel(1), centre_pixel(1)); },
      {}},
     {"first board key", default_game_with_focus, [] { handle_board_key(CURSOR_RIGHT); },
      {"show_cursor", "focus_board_cell 1 focused"}},
     {"board key at the edge", cursor_shown_on_a1, [] { handle_board_key(CURSOR_UP); },
-     {}},
+     {"announce 盤の端です"}},
+    {"first board key at the edge", default_game_with_focus, [] { handle_board_key(CURSOR_LEFT); },
+     {"show_cursor", "focus_board_cell 0 focused", "announce 盤の端です"}},
+    {"Enter on no legal move", cursor_shown_on_a1, [] { handle_board_key(CURSOR_PLAY); },
+     {"announce 置けません"}},
     {"Enter on a legal move", cursor_on_d3, [] { handle_board_key(CURSOR_PLAY); },
      {"paint_shapes 2", "show_board", "name_board_cell 19 4列3行 黒", "name_board_cell 27 4列4行 黒",
-      "announce_move 黒が4列3行に置きました", "start_computer_timer"}},
+      "announce 黒が4列3行に置きました", "start_computer_timer"}},
     {"the computer's tick", computer_to_take_c1, [] { double_advance_ms(COMPUTER_DELAY_MS); },
      {"(tick)", "paint_shapes 2", "show_board", "name_board_cell 1 2列1行 白",
-      "name_board_cell 2 3列1行 白", "announce_move 白が3列1行に置きました", "stop_computer_timer"}},
+      "name_board_cell 2 3列1行 白", "announce 白が3列1行に置きました", "stop_computer_timer"}},
     {"OK", nullptr, [] { double_set_dialog_ok(default_settings()); handle_new_game(); },
-     {"run_settings_dialog", "(OK)", "show_board"}},
+     {"run_settings_dialog", "(OK)", "show_board", "announce あなたは黒 CPUは白です あなたが先手です"}},
+    {"OK, two people, white first", nullptr,
+     [] { double_set_dialog_ok(settings_buttons(HUMAN, WHITE, FIRST)); handle_new_game(); },
+     {"run_settings_dialog", "(OK)", "show_board", "announce 二人で対戦します 白が先手です"}},
     {"OK with a corner: no move", handicap_of_one_black_corner, [] { handle_new_game(); },
-     {"run_settings_dialog", "(OK)", "paint_shapes 1", "show_board", "name_board_cell 0 1列1行 黒"}},
+     {"run_settings_dialog", "(OK)", "paint_shapes 1", "show_board", "name_board_cell 0 1列1行 黒",
+      "announce あなたは黒 CPUは白です あなたが先手です"}},
+    {"a move of two people", two_people_black_first, [] { handle_click(centre_pixel(4), centre_pixel(3)); },
+     {"paint_shapes 2", "show_board", "name_board_cell 19 4列3行 黒", "name_board_cell 27 4列4行 黒",
+      "announce 黒が4列3行に置きました 白の番です"}},
     {"Cancel", [] { default_game_with_focus(); double_set_dialog_cancel(); }, [] { handle_new_game(); },
      {"run_settings_dialog", "(Cancel)", "show_board"}},
     {"exit, yes", [] { double_set_answer(true); }, handle_close_request,

@@ -1,6 +1,7 @@
 #include "view/board_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -9,9 +10,18 @@ constexpr char WHITE_WORD[] = "白";
 constexpr char EMPTY_WORD[] = "空き";
 constexpr char SQUARE_FORMAT[] = "%d列%d行 %s";
 constexpr char MOVE_FORMAT[] = "%sが%d列%d行に置きました";
+constexpr char TURN_FORMAT[] = " %sの番です";
+constexpr char GAME_AGAINST_COMPUTER_FORMAT[] = "あなたは%s CPUは%sです %sが先手です";
+constexpr char YOU_WORD[] = "あなた";
+constexpr char COMPUTER_WORD[] = "CPU";
+constexpr char TWO_PERSON_GAME_FORMAT[] = "二人で対戦します %sが先手です";
 
 bool is_disc(int code) {
     return code == BLACK || code == WHITE;
+}
+
+const char* colour_word(int colour) {
+    return colour == BLACK ? BLACK_WORD : WHITE_WORD;
 }
 
 const char* content_word(int code) {
@@ -33,8 +43,21 @@ void describe_square(const Board b, int column, int row, char text[SQUARE_TEXT_C
 }
 
 void describe_move(int colour, int column, int row, char text[MOVE_TEXT_CAPACITY]) {
-    std::snprintf(text, MOVE_TEXT_CAPACITY, MOVE_FORMAT, colour == BLACK ? BLACK_WORD : WHITE_WORD,
-                  column, row);
+    std::snprintf(text, MOVE_TEXT_CAPACITY, MOVE_FORMAT, colour_word(colour), column, row);
+}
+
+void tell_turn(int colour, char text[MOVE_TEXT_CAPACITY]) {
+    const size_t length = std::strlen(text);
+    std::snprintf(text + length, MOVE_TEXT_CAPACITY - length, TURN_FORMAT, colour_word(colour));
+}
+
+void describe_new_game(int player, int first, char text[MOVE_TEXT_CAPACITY]) {
+    if (player == TWO_PEOPLE) {
+        std::snprintf(text, MOVE_TEXT_CAPACITY, TWO_PERSON_GAME_FORMAT, colour_word(first));
+        return;
+    }
+    std::snprintf(text, MOVE_TEXT_CAPACITY, GAME_AGAINST_COMPUTER_FORMAT, colour_word(player),
+                  colour_word(opponent_of(player)), player == first ? YOU_WORD : COMPUTER_WORD);
 }
 
 bool find_placed_disc(const Board before, const Board after, PlacedDisc* placed) {

@@ -1,5 +1,8 @@
 // The board in words, for screen readers: the name of each square with what it holds, the
-// sentence that tells a move, and how a move is recognised by comparing two positions.
+// sentence that tells a move, how a move is recognised by comparing two positions, and the
+// words only a screen reader says where a sighted player sees what happened (or that nothing
+// did), all in the voice of the move sentences. Words within a sentence are parted by blanks,
+// never by 、 or 。, which speech synthesisers read out as punctuation.
 #pragma once
 
 #include "rules/board.h"
@@ -20,8 +23,16 @@ constexpr int table_row(int index) {
 }
 // Room for the longest square name, "8列8行 空き" (16 bytes of UTF-8), and its end.
 constexpr int SQUARE_TEXT_CAPACITY = 32;
-// Room for the longest move sentence, "白が8列8行に置きました" (32 bytes), and its end.
-constexpr int MOVE_TEXT_CAPACITY = 48;
+// Room for the longest announcement: a move's sentence with whose turn it is next,
+// "白が8列8行に置きました 黒の番です" (48 bytes), or a new game's words, and its end.
+constexpr int MOVE_TEXT_CAPACITY = 96;
+
+// Space or Enter on a square that takes no disc (or while no move of the player's is due).
+constexpr char ILLEGAL_MOVE_TEXT[] = "置けません";
+// An arrow key at the board's edge: the cursor stays where it is.
+constexpr char BOARD_EDGE_TEXT[] = "盤の端です";
+// describe_new_game's player when two people play.
+constexpr int TWO_PEOPLE = 0;
 
 // "4列3行 黒", "4列3行 白" or "4列3行 空き": column first, then row, then what the square
 // holds. A square marked as a legal move reads as empty: the names never tell the legal moves.
@@ -29,6 +40,14 @@ void describe_square(const Board b, int column, int row, char text[SQUARE_TEXT_C
 
 // "黒が4列3行に置きました" or "白が4列3行に置きました".
 void describe_move(int colour, int column, int row, char text[MOVE_TEXT_CAPACITY]);
+
+// Adds whose turn it is to a move's sentence, for a game of two people: "... 白の番です".
+void tell_turn(int colour, char text[MOVE_TEXT_CAPACITY]);
+
+// At a new game, who plays which colour and who moves first. Against the computer (player is
+// the person's colour) "あなたは白 CPUは黒です あなたが先手です"; for two people (TWO_PEOPLE)
+// "二人で対戦します 黒が先手です".
+void describe_new_game(int player, int first, char text[MOVE_TEXT_CAPACITY]);
 
 struct PlacedDisc {
     int column;

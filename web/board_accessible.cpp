@@ -22,7 +22,7 @@ void name_board_cell(int index, const char* name) {
     page_name_square(index, name);
 }
 
-void announce_move(const char* sentence) {
+void announce(const char* sentence) {
     page_announce(sentence);
 }
 

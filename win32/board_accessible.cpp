@@ -552,7 +552,7 @@ void name_board_cell(int index, const char*) {
     }
 }
 
-void announce_move(const char* sentence) {
+void announce(const char* sentence) {
     if (board_window == nullptr) {
         return;
     }
@@ -587,10 +587,13 @@ void release_board_accessible() {
     board_window = nullptr;
     disconnect(&board_table);
     disconnect(&move_announcement);
+    focused_square = NO_SQUARE;
+}
+
+void shut_down_com() {
     if (com_initialized) {
         CoUninitialize();
     }
     com_started = false;
     com_initialized = false;
-    focused_square = NO_SQUARE;
 }

@@ -79,5 +79,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
     if (!create_main_window(show_command)) {
         return START_FAILED_EXIT_CODE;
     }
-    return run_message_loop();
+    const int exit_code = run_message_loop();
+    shut_down_com();
+    return exit_code;
 }

@@ -39,6 +39,11 @@ constexpr LONG ANNOUNCEMENT_OBJECT_ID = 1;
 // first such request starts COM for the window's thread); false for any other object, which the
 // default procedure answers.
 bool answer_board_accessible_request(WPARAM wparam, LPARAM lparam, LRESULT* result);
+// After the message loop has ended: COM, if a client started it, is shut down; shutting it
+// down dispatches the requests still queued, which the disconnected objects refuse. Until then
+// COM stays up after the window has gone (release_board_accessible disconnects the objects):
+// a client's request may still be queued for this thread, and COM answers it only while it is.
+void shut_down_com();
 
 // main.cpp: the build that tests the failures to start (SORAKUSU_START_FAILURE_TESTS) makes the
 // step named by the environment variable SORAKUSU_FAIL_START fail; the game itself never does.

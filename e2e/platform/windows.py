@@ -158,9 +158,24 @@ POINTS = {
 def accessible_in_process(play):
     """The program's accessible board run in a process of its own (accessible_check_main.cpp),
     for what cannot be seen from outside the game; each of its lines is a check."""
-    done = play.call("accessible_check")
+    check_program(play, play.call("accessible_check"), "the accessible board in a process of its "
+                  "own")
+
+
+def exit_while_read(play, runs):
+    """The exit confirmed while a screen reader reads the board (exit_check.cpp), runs times:
+    each time exit code 0 and no crash, the reader's requests all answered, the late ones with
+    an error. Confirmed while a client was reading, the exit crashed the program every time
+    when COM was shut down under a queued request, so a few runs catch it."""
+    check_program(play, play.call("exit_check", runs), "the exit confirmed while a screen "
+                  "reader reads the board")
+
+
+def check_program(play, done, what):
+    """A check program's reply: each of its lines "ok   ..." or "FAIL ..." (with what was
+    expected and seen below it) is a check; lines "--   ..." go to the log."""
     if "unsupported" in done:
-        play.report.skip("the accessible board in a process of its own", done["unsupported"])
+        play.report.skip(what, done["unsupported"])
         return
     lines = done["lines"]
     checks = 0
@@ -170,12 +185,13 @@ def accessible_in_process(play):
             detail = [l.split(":", 1)[1].strip() for l in lines[number + 1:number + 3]
                       if l.startswith("     ")]
             expected, saw = detail if len(detail) == 2 else ("", "")
-            play.check(line.startswith("ok"), "the accessible board in a process of its own: " +
-                       line[5:], expected, saw)
+            play.check(line.startswith("ok"), "%s: %s" % (what, line[5:]), expected, saw)
+        elif line.startswith("--   "):
+            play.report.log("     " + line[5:])
     failed = any(line.startswith("FAIL") for line in lines)
-    play.check(checks > 0 and done["code"] == (1 if failed else 0), "the accessible board's "
-               "check ran to its end", "its checks, exit code 0 or 1", "%d checks, exit code %s: "
-               "%s" % (checks, done["code"], "\n".join(lines[-5:])))
+    play.check(checks > 0 and done["code"] == (1 if failed else 0), "%s: the check ran to its "
+               "end" % what, "its checks, exit code 0 or 1", "%d checks, exit code %s: %s" % (
+                   checks, done["code"], "\n".join(lines[-5:])))
 
 
 def failed_start(play, step):
@@ -319,4 +335,5 @@ ROWS = {
     "a start that fails shows one message box, then exit code 1": failed_start,
     "the test build without a failure opens its main window": test_build_starts,
     "the accessible board's own check": accessible_in_process,
+    "the exit confirmed while a screen reader reads the board, runs": exit_while_read,
 }

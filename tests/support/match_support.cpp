@@ -136,7 +136,7 @@ std::string describe_primitive(const ServiceEvent& event) {
         case EVENT_NAME_CELL:
             return "name_board_cell " + text;
         case EVENT_ANNOUNCE:
-            return "announce_move " + text;
+            return "announce " + text;
         case EVENT_FOCUS_CELL:
             return "focus_board_cell " + text;
         case EVENT_RELEASE_ACCESSIBLE:

@@ -113,7 +113,7 @@ void name_board_cell(int index, const char* name) {
     record(EVENT_NAME_CELL, text);
 }
 
-void announce_move(const char* sentence) {
+void announce(const char* sentence) {
     record(EVENT_ANNOUNCE, sentence);
 }
 

@@ -13,20 +13,33 @@
 
   const announcements = [];
   const epoch = () => performance.timeOrigin + performance.now();
+  // What the page tells a screen reader: each text given to a live region (the page's, or the
+  // open dialog's) or, for the move told just before a box opened, to the box's "told" line,
+  // without the blank that sets apart words told twice in a row. Each text is one announcement,
+  // even when two come in one task.
+  const tellsScreenReader = (node) => {
+    const element = node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement;
+    return element !== null && element.closest('[role="status"], .told') !== null;
+  };
   const watchAnnouncements = () => {
-    const region = document.getElementById('announcement');
-    if (!region) return;
-    // Each text the region is given is one announcement, even when two come in one task.
     new MutationObserver((records) => {
       for (const record of records) {
         for (const node of record.addedNodes) {
-          if (node.textContent) announcements.push({text: node.textContent, epoch: epoch()});
+          if (node.nodeType === Node.ELEMENT_NODE && node.tagName === 'DIALOG') {
+            const told = node.querySelector('.told');
+            if (told && told.textContent) {
+              announcements.push({text: told.textContent.trim(), epoch: epoch()});
+            }
+          } else if (tellsScreenReader(record.target) && node.textContent) {
+            announcements.push({text: node.textContent.trim(), epoch: epoch()});
+          }
         }
-        if (record.type === 'characterData' && record.target.textContent) {
-          announcements.push({text: record.target.textContent, epoch: epoch()});
+        if (record.type === 'characterData' && tellsScreenReader(record.target) &&
+            record.target.textContent) {
+          announcements.push({text: record.target.textContent.trim(), epoch: epoch()});
         }
       }
-    }).observe(region, {childList: true, characterData: true, subtree: true});
+    }).observe(document.body, {childList: true, characterData: true, subtree: true});
   };
   document.addEventListener('DOMContentLoaded', watchAnnouncements);
 
@@ -120,7 +133,8 @@
       return openDialogs().map((dialog) => ({
         id: dialog.dataset.e2eId,
         title: titleOf(dialog),
-        texts: [...dialog.querySelectorAll('p')].map(text).filter((t) => t),
+        // What a player sees: not the unseen lines kept for screen readers.
+        texts: [...dialog.querySelectorAll('p:not(.unseen)')].map(text).filter((t) => t),
         buttons: pushButtons(dialog).map((button) => ({
           name: text(button),
           default: button.classList.contains('default'),

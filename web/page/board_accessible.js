@@ -1,7 +1,8 @@
 // The board for assistive technology: a grid of 8 rows of 8 cells lying unseen over the
 // squares, each named as the program names it, the cursor's cell the one the keyboard
-// reaches the board on (and focused while the board has the focus), and a live region that
-// says each move once.
+// reaches the board on (and focused while the board has the focus), and what the program
+// tells a screen reader (each move once, the words for what a sighted player sees happen)
+// through a live region.
 
 let grid = null;
 let liveRegion = null;
@@ -73,8 +74,38 @@ export function isOnBoard(element) {
   return element !== null && grid.contains(element);
 }
 
+// What the program tells goes out once the task that told it is done. A dialog that opens in
+// the same task (the notice a move brings) takes it to say with its own text; otherwise it goes
+// to the live region of the dialog on top, or the page's when none is open: under a modal
+// dialog the rest of the page is inert and its live region unheard. Each text comes in a new
+// element.
+let pending = null;
+
+function tell() {
+  if (pending === null) return;
+  const open = [...document.querySelectorAll('dialog[open]')];
+  const region = open.length > 0 ? open[open.length - 1].querySelector('[role="status"]') :
+      liveRegion;
+  // A reader may take the same text given again for a repeated notice and drop it (Orca does);
+  // with a no-break space in front, which it trims, the same words are new.
+  const text = region.dataset.told === pending ? `\u00a0${pending}` : pending;
+  const words = document.createElement('span');
+  words.textContent = text;
+  region.dataset.told = text;
+  pending = null;
+  region.replaceChildren(words);
+}
+
 export function announce(text) {
-  liveRegion.textContent = text;
+  if (pending === null) setTimeout(tell, 0);
+  pending = pending === null ? text : `${pending} ${text}`;
+}
+
+// For a dialog opening now: what was told in this task and not said yet, or null.
+export function takeAnnouncement() {
+  const text = pending;
+  pending = null;
+  return text;
 }
 
 // A click that no pointer made (a screen reader's default action on a cell) plays the cell's

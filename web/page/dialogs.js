@@ -4,6 +4,8 @@
 // A dialog marked data-close-only-by-buttons ignores Escape; any other closes on Escape as on
 // its second button.
 
+import {takeAnnouncement} from './board_accessible.js';
+
 const ACCEPTED = 1;
 const DECLINED = 0;
 const ACCEPT_VALUE = 'accept';
@@ -110,6 +112,10 @@ function run(dialog) {
     };
     form.addEventListener('submit', onSubmit);
     dialog.addEventListener('cancel', onCancel);
+    // A box below, already said, is not said again when the keyboard comes back to it.
+    for (const below of document.querySelectorAll('dialog.message[open], dialog.question[open]')) {
+      below.removeAttribute('aria-describedby');
+    }
     dialog.showModal();
   });
 }
@@ -118,20 +124,23 @@ export function runDialog(id) {
   return run(document.getElementById(id));
 }
 
-// A new box from a template, titled and labelled by its caption, described by its text, and
-// removed once closed.
+// A new box from a template, titled and labelled by its caption, described by the move told
+// just before it opened, if one was, and its text, and removed once closed.
 async function runFromTemplate(templateId, title, text) {
   const template = document.getElementById(templateId);
   const dialog = template.content.firstElementChild.cloneNode(true);
   const number = nextDialogNumber++;
   const caption = dialog.querySelector('.caption');
   const body = dialog.querySelector('.text');
+  const told = dialog.querySelector('.told');
   caption.id = `dialog-${number}-title`;
   body.id = `dialog-${number}-text`;
+  told.id = `dialog-${number}-told`;
   caption.textContent = title;
   body.textContent = text;
+  told.textContent = takeAnnouncement() || '';
   dialog.setAttribute('aria-labelledby', caption.id);
-  dialog.setAttribute('aria-describedby', body.id);
+  dialog.setAttribute('aria-describedby', told.textContent ? `${told.id} ${body.id}` : body.id);
   document.body.append(dialog);
   const answer = await run(dialog);
   dialog.remove();

@@ -26,12 +26,15 @@ function showInstead(id) {
 function reportStartFailure(sentence) {
   byId('start-failed').textContent = sentence;
   document.documentElement.setAttribute('data-cannot-start', 'start-failed');
+  document.body.removeAttribute('role');
 }
 
 function endProgram() {
   ended = true;
   stopTimer();
   showInstead('ended');
+  // What is left is a page to read: its sentence, and the button that starts the game again.
+  document.body.removeAttribute('role');
   byId('restart').focus();
 }
 
@@ -39,6 +42,7 @@ function endProgram() {
 function cannotLoad(file) {
   document.documentElement.setAttribute('data-cannot-start', 'not-loaded');
   byId('not-loaded-file').textContent = file;
+  document.body.removeAttribute('role');
 }
 
 async function start() {
@@ -55,7 +59,7 @@ async function start() {
   createBoardAccessible(byId('board'), byId('announcement'));
 
   let program = null;
-  program = await loadProgram('sorakusu.wasm', {
+  program = await loadProgram(window.compiledProgram, {
     runDialog,
     runMessage,
     runQuestion,

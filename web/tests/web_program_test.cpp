@@ -246,13 +246,15 @@ TEST_F(WebProgramTest, WholeGamesAgainstTheComputerAtEveryCanvasSize) {
         EXPECT_EQ(turn, NO_GAME);
         expect_page_shows_board();
 
-        // One announcement per move, in the program's words, each naming a square that now
-        // holds a disc; the last message is the result.
+        // The new game's words, then one announcement per move, in the program's words, each
+        // naming a square that now holds a disc; the last message is the result.
         const PageRecord& page = page_record();
         const DiscCount discs = count_discs(board);
-        EXPECT_EQ(static_cast<int>(page.announcements.size()), discs.black + discs.white - 4);
-        for (const std::string& said : page.announcements) {
-            EXPECT_TRUE(names_a_placed_disc(said)) << said;
+        ASSERT_FALSE(page.announcements.empty());
+        EXPECT_EQ(page.announcements.front(), "あなたは黒 CPUは白です あなたが先手です");
+        EXPECT_EQ(static_cast<int>(page.announcements.size()) - 1, discs.black + discs.white - 4);
+        for (size_t i = 1; i < page.announcements.size(); ++i) {
+            EXPECT_TRUE(names_a_placed_disc(page.announcements[i])) << page.announcements[i];
         }
         ASSERT_FALSE(page.messages.empty());
         EXPECT_EQ(page.messages.back().rfind("確認|", 0), 0u) << page.messages.back();
@@ -370,15 +372,17 @@ TEST_F(WebProgramTest, TheComputerPlaysWhileTheAboutBoxIsOpen) {
     const PageRecord& page = page_record();
     EXPECT_EQ(page.dialogs, (std::vector<std::string>{"settings", "about"}));
     EXPECT_EQ(page.about_text, "ソラクス　Version " SORAKUSU_VERSION);
-    EXPECT_EQ(page.announcements.size(), 1u);
+    ASSERT_EQ(page.announcements.size(), 2u);
+    EXPECT_EQ(page.announcements[0], "あなたは黒 CPUは白です CPUが先手です");
+    EXPECT_TRUE(names_a_placed_disc(page.announcements[1])) << page.announcements[1];
     EXPECT_EQ(turn, BLACK);
     EXPECT_FALSE(page_timer_running());
     expect_page_shows_board();
 }
 
-// ｷｬﾝｾﾙ leaves the game as it was; a handicap renames the corners it fills without an
-// announcement, since a new game is no move.
-TEST_F(WebProgramTest, SettingsCancelledAndHandicapNamedWithoutAnnouncement) {
+// ｷｬﾝｾﾙ leaves the game as it was, telling nothing; a handicap renames the corners it fills
+// and tells only who moves first, since a new game is no move.
+TEST_F(WebProgramTest, SettingsCancelledAndHandicapNamedWithoutAMoveTold) {
     on_board_resize(BOARD_AREA_WIDTH, BOARD_AREA_HEIGHT);
     start_default_game();
     on_board_press(press_point(4), press_point(3));
@@ -388,6 +392,7 @@ TEST_F(WebProgramTest, SettingsCancelledAndHandicapNamedWithoutAnnouncement) {
     const size_t said = page_record().announcements.size();
     page_answer_dialog("settings", 0);
     on_game_start();
+    EXPECT_EQ(page_record().announcements.size(), said);
     for (int index = 0; index < BOARD_CELLS; ++index) {
         EXPECT_EQ(board[index] == MARK ? EMPTY : board[index],
                   before[index] == MARK ? EMPTY : before[index]);
@@ -396,7 +401,8 @@ TEST_F(WebProgramTest, SettingsCancelledAndHandicapNamedWithoutAnnouncement) {
         {"first", "colour-black", "vs-human", "handicap", "handicap-white", "corners-2"});
     page_answer_dialog("settings", DIALOG_ACCEPTED);
     on_game_start();
-    EXPECT_EQ(page_record().announcements.size(), said);
+    ASSERT_EQ(page_record().announcements.size(), said + 1);
+    EXPECT_EQ(page_record().announcements.back(), "二人で対戦します 黒が先手です");
     EXPECT_EQ(page_record().square_names[table_index(1, 8)], "1列8行 白");
     expect_page_shows_board();
 }

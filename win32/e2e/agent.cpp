@@ -5,7 +5,8 @@
 // the game's windows, the board as a screen reader finds it. It judges nothing: the suite does.
 // Besides, it has the Windows program's own verbs for the checks only this platform makes
 // (e2e/platform/windows.py): the windows' raw states, maximising, the test build's failures to
-// start and the accessible board's own check.
+// start, the accessible board's own check and the exit confirmed while a screen reader reads
+// the board (sorakusu-exit-check.exe, beside the accessible board's check).
 //
 // Keys are posted as the keyboard's messages to the game thread's focus window, as clicks are
 // posted to the main window: posted messages reach the window they are meant for whatever X
@@ -1054,12 +1055,10 @@ std::string verb_outer_size(const Json& request) {
         {{"outer", list({number(area.right - area.left), number(area.bottom - area.top)})}});
 }
 
-// The accessible board's own check (sorakusu-accessible-check.exe) run to its end: its exit
-// code and the lines it printed, each a check of its own.
-std::string verb_accessible_check(const Json&) {
-    if (accessible_check_exe.empty()) {
-        return object({{"unsupported", quote(std::string("no accessible board check given"))}});
-    }
+// A check program (accessible_check_main.cpp, exit_check.cpp) run to its end: its exit code and
+// its lines, each check one.
+std::string run_check_program(const std::wstring& exe, const std::wstring& arguments,
+                              DWORD timeout_ms) {
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE output = nullptr;
     HANDLE written = nullptr;
@@ -1072,13 +1071,13 @@ std::string verb_accessible_check(const Json&) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = startup.hStdError = written;
     PROCESS_INFORMATION created = {};
-    std::wstring command_line = L"\"" + accessible_check_exe + L"\"";
-    const bool started = CreateProcessW(accessible_check_exe.c_str(), &command_line[0], nullptr,
-                                        nullptr, TRUE, 0, nullptr, nullptr, &startup, &created);
+    std::wstring command_line = L"\"" + exe + L"\" " + arguments;
+    const bool started = CreateProcessW(exe.c_str(), &command_line[0], nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &startup, &created);
     CloseHandle(written);
     if (!started) {
         CloseHandle(output);
-        return fail("the accessible board's check did not start");
+        return fail("the check did not start");
     }
     std::string text;
     char chunk[4096];
@@ -1088,7 +1087,7 @@ std::string verb_accessible_check(const Json&) {
     }
     CloseHandle(output);
     DWORD code = 0;
-    const bool done = WaitForSingleObject(created.hProcess, EXIT_TIMEOUT_MS) == WAIT_OBJECT_0 &&
+    const bool done = WaitForSingleObject(created.hProcess, timeout_ms) == WAIT_OBJECT_0 &&
                       GetExitCodeProcess(created.hProcess, &code);
     CloseHandle(created.hThread);
     CloseHandle(created.hProcess);
@@ -1105,6 +1104,30 @@ std::string verb_accessible_check(const Json&) {
         from = to + 1;
     }
     return object({{"code", done ? number(code) : "null"}, {"lines", list(lines)}});
+}
+
+// The accessible board's own check (sorakusu-accessible-check.exe) run to its end: its exit
+// code and its lines.
+std::string verb_accessible_check(const Json&) {
+    if (accessible_check_exe.empty()) {
+        return object({{"unsupported", quote(std::string("no accessible board check given"))}});
+    }
+    return run_check_program(accessible_check_exe, L"", EXIT_TIMEOUT_MS);
+}
+
+// The exit confirmed while a screen reader reads the board, RUNS times over
+// (sorakusu-exit-check.exe, beside the accessible board's check): its exit code and its lines.
+std::string verb_exit_check(const Json& request) {
+    if (accessible_check_exe.empty()) {
+        return object({{"unsupported", quote(std::string("no accessible board check given"))}});
+    }
+    const int runs = static_cast<int>(argument(request, 1));
+    const std::wstring folder =
+        accessible_check_exe.substr(0, accessible_check_exe.find_last_of(L"\\/") + 1);
+    // Each run waits at most for the start, the question, the end and the reader.
+    return run_check_program(folder + L"sorakusu-exit-check.exe",
+                             L"\"" + game_exe + L"\" " + std::to_wstring(runs),
+                             static_cast<DWORD>(runs) * 4 * EXIT_TIMEOUT_MS);
 }
 
 // What a verb needs: nothing, a game started (whose main window may not have shown), or the
@@ -1150,6 +1173,7 @@ const Verb VERBS[] = {
     {"dpi_change",       verb_dpi_change,        THE_MAIN_WINDOW},
     {"outer_size",       verb_outer_size,        NOTHING},
     {"accessible_check", verb_accessible_check,  NOTHING},
+    {"exit_check",       verb_exit_check,        NOTHING},
 };
 // clang-format on
 

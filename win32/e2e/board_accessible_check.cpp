@@ -322,7 +322,7 @@ bool check_objects(HWND window) {
     describe_move(BLACK, 4, 3, expected);
     name_board_cell(table_index(4, 3), board_cell_name(table_index(4, 3)));
     name_board_cell(table_index(4, 4), board_cell_name(table_index(4, 4)));
-    announce_move(expected);
+    announce(expected);
     const int move[] = {square_index(4, 3), square_index(4, 4)};
     ok = check_told(move, 2, 1, "in-process: a move renames its squares and is announced once") &&
          ok;
@@ -379,6 +379,7 @@ bool check_board_accessible_in_process() {
         }
     }
     UnregisterClassW(CHECK_WINDOW_CLASS, instance);
+    shut_down_com();
     if (com) {
         CoUninitialize();
     }
