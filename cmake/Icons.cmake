@@ -21,8 +21,9 @@ else()
   set(SORAKUSU_MAKE_ICON_DEPENDS make_icon)
 endif()
 
-# sorakusu_icon(FILE [SIZE]): a square PNG of SIZE pixels (16 to 256), or, without a size, the
-# Windows icon. A target of the calling folder must list FILE among its sources.
+# sorakusu_icon(FILE [SIZE [opaque]]): a square PNG of SIZE pixels (16 to 256), with opaque on
+# the board's green, or, without a size, the Windows icon. A target of the calling folder must
+# list FILE among its sources.
 function(sorakusu_icon file)
   get_filename_component(folder ${file} DIRECTORY)
   add_custom_command(

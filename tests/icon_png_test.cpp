@@ -84,12 +84,13 @@ Image decode_png(const Bytes& file) {
     return image;
 }
 
-Image make_png(int size) {
+Image make_png(int size, const char* ground = "") {
     // CTest runs the tests of this file side by side, each in a process of its own: a file
     // name of the process's own keeps one test from reading or removing another's PNG.
     const std::string path =
         "icon_png_test_" + std::to_string(getpid()) + "_" + std::to_string(size) + ".png";
-    const std::string command = std::string(MAKE_ICON) + " " + path + " " + std::to_string(size);
+    const std::string command =
+        std::string(MAKE_ICON) + " " + path + " " + std::to_string(size) + " " + ground;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     const Image image = decode_png(read_file(path));
     std::remove(path.c_str());
@@ -125,6 +126,20 @@ TEST(PngIcon, EverySizeDecodesToTheDesign) {
         if (size >= RIM_SHOWN_FROM) {
             expect_colour(image, 12, 9.75, 0x80, 0x80, 0x80, 255);  // the white disc's rim
         }
+    }
+}
+
+TEST(PngIcon, OpaqueOnTheBoardsGreen) {
+    for (int size : SIZES) {
+        const Image image = make_png(size, "opaque");
+        ASSERT_EQ(image.rgba.size(), static_cast<size_t>(size * size * RGBA));
+        for (size_t at = 3; at < image.rgba.size(); at += RGBA) {
+            ASSERT_EQ(image.rgba[at], 255) << size << ": pixel " << at / RGBA;
+        }
+        expect_colour(image, 0, 0, 0, 0x80, 0, 255);  // the board's green at the corners
+        expect_colour(image, 31, 31, 0, 0x80, 0, 255);
+        expect_colour(image, 24, 8, 0, 0, 0, 255);  // the discs as on a transparent ground
+        expect_colour(image, 8, 22, 255, 255, 255, 255);
     }
 }
 

@@ -8,7 +8,9 @@
 // bytes every time.
 //
 // Usage: make_icon <output.ico>
-//        make_icon <output.png> <size>
+//        make_icon <output.png> <size> [opaque]
+// opaque: on the board's green instead of a transparent ground, for a home screen that shows
+// transparency as black (an iPhone's).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,7 @@ constexpr uint8_t PALETTE[PALETTE_SIZE][3] = {
     {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
 };
 constexpr int COLOUR_BLACK = 0;
+constexpr int COLOUR_GREEN = 2;
 constexpr int COLOUR_GREY = 8;
 constexpr int COLOUR_WHITE = 15;
 
@@ -198,8 +201,9 @@ uint8_t raw_image[MAX_RAW_IMAGE_BYTES];
 int raw_length = 0;
 
 // Each pixel is the mean of its samples: alpha the covered share, colour the mean of the
-// covered samples. Rows carry filter type 0 (none).
-void render_png_image(int size) {
+// covered samples; on a ground (a colour, or none), every sample is covered. Rows carry
+// filter type 0 (none).
+void render_png_image(int size, int ground) {
     const double design_per_pixel = static_cast<double>(ICON_SIZE) / size;
     raw_length = 0;
     for (int y = 0; y < size; ++y) {
@@ -211,7 +215,10 @@ void render_png_image(int size) {
                 for (int sx = 0; sx < SAMPLES_PER_AXIS; ++sx) {
                     const double px = x + (sx + 0.5) / SAMPLES_PER_AXIS;
                     const double py = y + (sy + 0.5) / SAMPLES_PER_AXIS;
-                    const int colour = design_colour(px * design_per_pixel, py * design_per_pixel);
+                    int colour = design_colour(px * design_per_pixel, py * design_per_pixel);
+                    if (colour < 0) {
+                        colour = ground;
+                    }
                     if (colour < 0) {
                         continue;
                     }
@@ -438,8 +445,8 @@ constexpr uint8_t COLOUR_TYPE_RGBA = 6;
 constexpr uint8_t ZLIB_METHOD = 0x78;
 constexpr uint8_t ZLIB_FLAGS = 0x01;
 
-void write_png(int size) {
-    render_png_image(size);
+void write_png(int size, int ground) {
+    render_png_image(size, ground);
     stream_length = 0;
     stream[stream_length++] = ZLIB_METHOD;
     stream[stream_length++] = ZLIB_FLAGS;
@@ -494,16 +501,17 @@ int main(int argc, char** argv) {
         write_mask();
         return save(argv[1]) ? 0 : 1;
     }
-    if (argc == 3) {
+    if (argc == 3 || (argc == 4 && std::strcmp(argv[3], "opaque") == 0)) {
         const int size = std::atoi(argv[2]);
         if (size < MIN_PNG_SIZE || size > MAX_PNG_SIZE) {
             std::fprintf(stderr, "make_icon: the size must be %d to %d\n", MIN_PNG_SIZE,
                          MAX_PNG_SIZE);
             return 2;
         }
-        write_png(size);
+        write_png(size, argc == 4 ? COLOUR_GREEN : -1);
         return save(argv[1]) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: make_icon <output.ico>\n       make_icon <output.png> <size>\n");
+    std::fprintf(stderr,
+                 "usage: make_icon <output.ico>\n       make_icon <output.png> <size> [opaque]\n");
     return 2;
 }

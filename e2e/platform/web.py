@@ -40,7 +40,8 @@ CENTRED_PX = 2
 BOARD_SIZE_SLACK = 0.01
 PHONE_MOVES = 3
 SERVICE_WORKER_WAIT_MS = 30000
-STYLE_FILE = "style.css"
+# The page, its style written into it: the file a new version of the site changes.
+PAGE_FILE = "index.html"
 # Caches another site on the same origin keeps: one of its own, one of another copy of the game.
 OTHER_SITES_CACHES = ["another site", "sorakusu http://127.0.0.1/elsewhere/ 0123456789abcdef"]
 
@@ -300,13 +301,13 @@ def offline_reload(play):
                "computer answers it")
 
     play.call("offline", False)
-    changed = play.call("change_site", STYLE_FILE)
+    changed = play.call("change_site", PAGE_FILE)
     told = play.call("update_notice", SERVICE_WORKER_WAIT_MS)
     play.check(told["shown"], "update: a page left open says that a new version is there",
                "the notice", told)
     play.call("reload")
     play.check(play.call("has_rule", changed["mark"])["has"], "update: the first reload shows "
-               "the new version", "the changed style sheet", "the old one")
+               "the new version", "the changed page", "the old one")
     now = play.call("service_worker", SERVICE_WORKER_WAIT_MS)
     play.check(now["caches"] != worker["caches"] and len(now["caches"]) == 1, "update: the new "
                "version makes a new copy and drops the old one", "one new cache", now["caches"])
@@ -314,7 +315,7 @@ def offline_reload(play):
                "copies on the same origin are kept", OTHER_SITES_CACHES, now["others"])
     play.call("offline", True)
     play.call("reload")
-    fetched = play.call("fetch", STYLE_FILE)
+    fetched = play.call("fetch", PAGE_FILE)
     play.check(changed["mark"] in fetched["text"], "offline: the changed file is the one kept",
                changed["mark"], fetched["text"][-80:])
     play.call("offline", False)
@@ -329,15 +330,13 @@ def page_sentence(element_id):
 
 # Where the game cannot start: how the page is opened or served, the sentence that must show
 # (its element's id) and the file it must name, one of these (the whole sentence where None).
-# A module missing makes the page's module fail as a whole: Chromium and WebKit name the
-# missing one, Firefox only the page's own.
-MODULE_NAMES = ["board_view.js", "main.js"]
+# The page's scripts and style are written into it: the program is the one file it loads.
 CANNOT_START = [
     # what                       start settings                     sentence       words
     ("without WebAssembly",      {"without_webassembly": True},     "unsupported", None),
     ("with scripts off",         {"javascript": False},             "no-script",   None),
     ("opened from a file",       {"from_file": True},               "from-file",   None),
-    ("a module missing",         {"fail": {"board_view.js": 404}},  "not-loaded",  MODULE_NAMES),
+    ("the .wasm missing",        {"fail": {"sorakusu.wasm": 404}},  "not-loaded",  ["sorakusu.wasm"]),
     ("the .wasm a server error", {"fail": {"sorakusu.wasm": 500}},  "not-loaded",  ["sorakusu.wasm"]),
     ("the .wasm cut short",      {"truncate": "sorakusu.wasm"},     "not-loaded",  ["sorakusu.wasm"]),
 ]

@@ -12,7 +12,7 @@ import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import * as launchSettings from '../e2e/browsers.mjs';
-import {launch as launchWebDriver} from '../e2e/webdriver.mjs';
+import {launch as launchWebDriver, WEBKITGTK, WPE} from '../e2e/webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
 const options = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
@@ -34,12 +34,10 @@ const report = (line) => {
 const BROWSERS = {
   chromium: launchSettings.chromium(),
   firefox: launchSettings.firefox(),
-  // Safari's engine, through the end-to-end suite's W3C WebDriver client: WebKitGTK on the
-  // display the bench is given, WPE WebKit headless.
-  webkit: {webdriver: {driver: '/usr/bin/WebKitWebDriver', capabilities: {browserName:
-    'MiniBrowser', 'webkitgtk:browserOptions': {args: ['--automation']}}}},
-  wpe: {webdriver: {driver: '/usr/bin/WPEWebDriver', capabilities: {'wpe:browserOptions': {
-    binary: '/usr/bin/cog', args: ['--platform=headless', '--automation']}}}},
+  // Safari's engine, started as the end-to-end suite starts it: WebKitGTK on the display the
+  // bench is given, WPE WebKit headless.
+  webkit: {webdriver: WEBKITGTK},
+  wpe: {webdriver: WPE},
 };
 // The device pixel ratios the moves are played at, where the browser can be given one.
 const MOVE_RATIOS = [1, 3];
@@ -99,10 +97,10 @@ const watch = () => {
     return put.apply(this, args);
   };
   addEventListener('pointerdown', (event) => bench.presses.push(event.timeStamp), true);
-  const streaming = WebAssembly.instantiateStreaming;
-  WebAssembly.instantiateStreaming = async (...args) => {
-    const result = await streaming(...args);
-    bench.memory = result.instance.exports.memory;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    bench.memory = (result.instance || result).exports.memory;
     return result;
   };
   bench.memoryBytes = () => (bench.memory ? bench.memory.buffer.byteLength : 0);

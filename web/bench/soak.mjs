@@ -32,15 +32,16 @@ const server = createServer((request, response) => {
   }
 });
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const browser = await puppeteer.launch(launchSettings.chromium({args: ['--js-flags=--expose-gc']}));
+const browser = await puppeteer.launch(
+  launchSettings.chromium({args: ['--js-flags=--expose-gc']}));
 const page = await browser.newPage();
 await page.setViewport({width: 800, height: 600, deviceScaleFactor: 1});
 // The module's memory, for its size.
 await page.evaluateOnNewDocument(() => {
-  const streaming = WebAssembly.instantiateStreaming;
-  WebAssembly.instantiateStreaming = async (...args) => {
-    const result = await streaming(...args);
-    window.__memory = result.instance.exports.memory;
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = async (...args) => {
+    const result = await instantiate.apply(WebAssembly, args);
+    window.__memory = (result.instance || result).exports.memory;
     return result;
   };
 });

@@ -19,7 +19,7 @@
 // a headless one does not give), and the keys are X keys (xdotool), as a keyboard gives them:
 // Orca hears the keys the browser gets from the display, not those its protocol puts into the
 // page. The verb speech gives what Orca said (tools/orca/speech.py reads its log).
-import {cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync, appendFileSync}
+import {cpSync, existsSync, mkdirSync, readFileSync, rmSync, writeFileSync}
   from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
@@ -28,7 +28,7 @@ import {createInterface} from 'node:readline';
 import {execFile, execFileSync, spawn} from 'node:child_process';
 import * as launchSettings from './browsers.mjs';
 import {readPng} from './png.mjs';
-import {launch as launchWebDriver, Unsupported} from './webdriver.mjs';
+import {launch as launchWebDriver, Unsupported, WEBKITGTK, WPE} from './webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
 const REPO = resolve(HERE, '..', '..');
@@ -59,18 +59,9 @@ const BROWSERS = {
     front_end: 'web-firefox',
     launch: launchSettings.firefox({headless: !orca}),
   },
-  // Safari's engine: WebKitGTK on the display the agent is given, and WPE WebKit with cog's
-  // headless platform, both through the W3C WebDriver protocol.
-  webkit: {
-    front_end: 'web-webkit',
-    webdriver: {driver: '/usr/bin/WebKitWebDriver', capabilities: {browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': {args: ['--automation'], useOverlayScrollbars: true}}},
-  },
-  wpe: {
-    front_end: 'web-wpe',
-    webdriver: {driver: '/usr/bin/WPEWebDriver', capabilities: {'wpe:browserOptions': {
-      binary: '/usr/bin/cog', args: ['--platform=headless', '--automation']}}},
-  },
+  // Safari's engine, through the W3C WebDriver protocol.
+  webkit: {front_end: 'web-webkit', webdriver: WEBKITGTK},
+  wpe: {front_end: 'web-wpe', webdriver: WPE},
 };
 const browserName = options['front-end'].replace(/^web-/, '');
 const browserKind = BROWSERS[browserName];
@@ -565,11 +556,13 @@ const verbs = {
     }, path);
   },
 
-  // Changes a file of the served site (a style sheet: a rule is added) and writes its service
-  // worker anew, as a new build does; returns the rule's selector.
+  // Changes the served page (a style rule is added to it) and writes its service worker anew,
+  // as a new build does; returns the rule's selector.
   async change_site(file) {
     const mark = `#changed-${Date.now()}`;
-    appendFileSync(join(siteCopy, file), `${mark} {}\n`);
+    const path = join(siteCopy, file);
+    writeFileSync(path, readFileSync(path, 'utf8').replace('</head>',
+        `<style>${mark} {}</style>\n</head>`));
     execFileSync('cmake', [`-DSITE=${siteCopy}`, `-DTEMPLATE=${SERVICE_WORKER_TEMPLATE}`,
       '-P', SERVICE_WORKER_SCRIPT]);
     return {mark};

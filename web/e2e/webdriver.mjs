@@ -7,8 +7,15 @@
 import {spawn} from 'node:child_process';
 import {createServer} from 'node:net';
 
+// How long the WebDriver server may take to answer: its own readiness, a new session (a
+// browser started and connected to it) and any other command (longer than a script may run).
 const READY_TIMEOUT_MS = 30000;
+const LAUNCH_TIMEOUT_MS = 90000;
+const COMMAND_TIMEOUT_MS = 120000;
 const SCRIPT_TIMEOUT_MS = 60000;
+// A browser that did not start (before any page was loaded in it) is started again this often.
+const LAUNCH_ATTEMPTS = 3;
+const WAIT_TIMEOUT_MS = 30000;
 const VIEWPORT_ATTEMPTS = 3;
 const POLL_MS = 10;
 // The W3C WebDriver names of the keys the agent presses, by puppeteer-core's names.
@@ -30,6 +37,24 @@ function freePort() {
     });
   });
 }
+
+// The two WebKits, as the suite and the bench start them: WebKitGTK's MiniBrowser on the
+// display it is given, and WPE WebKit in cog's headless platform. There is no GPU here, so
+// WebKitGTK would paint the page and the canvas through Skia's GPU path on Mesa's software
+// GL, from several threads at once (on two loaded cores its web process once died of a
+// corrupted heap); Skia's CPU path paints the same pictures, and only the compositor uses GL.
+export const WEBKITGTK = {
+  driver: '/usr/bin/WebKitWebDriver',
+  capabilities: {browserName: 'MiniBrowser',
+    'webkitgtk:browserOptions': {args: ['--automation'], useOverlayScrollbars: true}},
+  env: {WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1'},
+};
+export const WPE = {
+  driver: '/usr/bin/WPEWebDriver',
+  capabilities: {'wpe:browserOptions': {binary: '/usr/bin/cog',
+    args: ['--platform=headless', '--automation']}},
+  env: {},
+};
 
 class Unsupported extends Error {}
 
@@ -141,8 +166,13 @@ class Page {
     await this.point('mouse', x, y);
   }
 
-  async waitForFunction(fn) {
-    while (!(await this.evaluate(fn))) await sleep(POLL_MS);
+  // As puppeteer-core's: fails after timeout milliseconds (by default 30 s).
+  async waitForFunction(fn, {timeout = WAIT_TIMEOUT_MS} = {}) {
+    const deadline = Date.now() + timeout;
+    while (!(await this.evaluate(fn))) {
+      if (Date.now() > deadline) throw new Error(`waitForFunction: not within ${timeout} ms`);
+      await sleep(POLL_MS);
+    }
   }
 
   async keys(actions) {
@@ -154,41 +184,90 @@ class Page {
   }
 }
 
-// launch({driver, args, capabilities, scripts, log}): the WebDriver server started on a free
-// port, and a browser whose pages are its sessions. scripts is the list the agent's server
-// writes into each page before the page's own; log gets what the server and the browser say
-// (by default, standard error).
-export async function launch({driver, args = [], capabilities, scripts,
-  log = (text) => process.stderr.write(`webdriver: ${text}`)}) {
+// The WebDriver server on a free port, in a process group of its own with the browsers it
+// starts, so that stopping it stops them too.
+async function startServer(driver, args, env, log) {
   const port = await freePort();
-  const server = spawn(driver, [`--port=${port}`, ...args], {stdio: ['ignore', 'ignore', 'pipe']});
+  const server = spawn(driver, [`--port=${port}`, ...args],
+      {stdio: ['ignore', 'ignore', 'pipe'], detached: true, env: {...process.env, ...env}});
   server.stderr.on('data', log);
+  const exited = new Promise((done) => server.on('exit', done));
+  const stop = () => {
+    try {
+      process.kill(-server.pid, 'SIGKILL');
+    } catch {
+      // already gone
+    }
+  };
+  process.on('exit', stop);
   const base = `http://127.0.0.1:${port}`;
-  const client = {
-    async command(method, path, body) {
-      const response = await fetch(base + path, {method, headers: {'Content-Type':
-        'application/json'}, body: body === undefined ? undefined : JSON.stringify(body)});
-      const reply = await response.json();
-      if (!response.ok) {
-        throw new Error(`WebDriver ${method} ${path}: ${reply.value.error}: ${reply.value.message}`);
-      }
-      return reply.value;
-    },
+  const command = async (method, path, body, timeout = COMMAND_TIMEOUT_MS) => {
+    let response;
+    try {
+      response = await fetch(base + path, {method, headers: {'Content-Type': 'application/json'},
+        body: body === undefined ? undefined : JSON.stringify(body),
+        signal: AbortSignal.timeout(timeout)});
+    } catch (error) {
+      throw new Error(error.name === 'TimeoutError' ?
+        `WebDriver ${method} ${path}: no answer in ${timeout / 1000} s` :
+        `WebDriver ${method} ${path}: ${error.message} (${error.cause || 'no cause given'})`);
+    }
+    const reply = await response.json();
+    if (!response.ok) {
+      throw new Error(`WebDriver ${method} ${path}: ${reply.value.error}: ${reply.value.message}`);
+    }
+    return reply.value;
   };
   const deadline = Date.now() + READY_TIMEOUT_MS;
   while (true) {
     try {
-      if ((await client.command('GET', '/status')).ready) break;
+      if ((await command('GET', '/status', undefined, READY_TIMEOUT_MS)).ready) break;
     } catch (error) {
-      if (Date.now() > deadline) throw error;
+      if (Date.now() > deadline) {
+        stop();
+        throw error;
+      }
     }
     await sleep(50);
   }
+  return {
+    command,
+    process: server,
+    async stop() {
+      process.off('exit', stop);
+      stop();
+      await exited;
+    },
+  };
+}
+
+// launch({driver, args, capabilities, env, scripts, log}) (WEBKITGTK or WPE, and scripts):
+// the WebDriver server started, and a browser whose pages are its sessions. env is added to
+// the browser's environment; scripts is the list the agent's server writes into each page
+// before the page's own; log gets what the server and the browser say (by default, standard
+// error).
+export async function launch({driver, args = [], capabilities, env = {}, scripts,
+  log = (text) => process.stderr.write(`webdriver: ${text}`)}) {
+  let server = await startServer(driver, args, env, log);
+  const client = {command: (...request) => server.command(...request)};
   let version = '';
+  // A new session starts a browser. One that fails to start (no page has been loaded in it
+  // yet) is logged and started again with a fresh server, which also ends what is left of it.
   const newPage = async () => {
     scripts.length = 0;
-    const created = await client.command('POST', '/session', {capabilities: {alwaysMatch:
-      capabilities}});
+    let created;
+    for (let attempt = 1; !created; ++attempt) {
+      try {
+        created = await client.command('POST', '/session', {capabilities: {alwaysMatch:
+          capabilities}}, LAUNCH_TIMEOUT_MS);
+      } catch (error) {
+        if (attempt === LAUNCH_ATTEMPTS) throw error;
+        log(`the browser did not start (${error.message}); starting it again, attempt ` +
+            `${attempt + 1} of ${LAUNCH_ATTEMPTS}\n`);
+        await server.stop();
+        server = await startServer(driver, args, env, log);
+      }
+    }
     version = `${created.capabilities.browserName} ${created.capabilities.browserVersion}`;
     const page = new Page(client, created.sessionId, scripts);
     await page.command('POST', '/timeouts', {script: SCRIPT_TIMEOUT_MS});
@@ -209,10 +288,8 @@ export async function launch({driver, args = [], capabilities, scripts,
     defaultBrowserContext: context,
     version: async () => version,
     // The WebDriver server: the browser's processes are its children.
-    process: () => server,
-    async close() {
-      server.kill();
-    },
+    process: () => server.process,
+    close: () => server.stop(),
   };
 }
 

@@ -50,9 +50,11 @@ function onDevicePixels(css, notBelow = false) {
 }
 
 // The board area at its own size; where it does not fit, scaled so that the grid fills the
-// client area, centred. Its size and its corner lie on device pixels.
+// client area, centred. Its size and its corner lie on device pixels. Not before the view is
+// connected: the program states the area and the grid while it starts, and the page is laid
+// out once, when the first picture is drawn.
 function layOut() {
-  if (area.width === 0) return;
+  if (area.width === 0 || program === null) return;
   const room = clientArea.getBoundingClientRect();
   let fit = 1;
   let left = 0;
@@ -71,8 +73,10 @@ function layOut() {
   const place = (corner, offset) => onDevicePixels(corner + offset, !fillWithGrid) - corner;
   boardArea.style.left = `${place(room.left, left)}px`;
   boardArea.style.top = `${place(room.top, top)}px`;
-  boardArea.style.width = `${onDevicePixels(area.width * fit)}px`;
-  boardArea.style.height = `${onDevicePixels(area.height * fit)}px`;
+  const size = {width: onDevicePixels(area.width * fit), height: onDevicePixels(area.height * fit)};
+  boardArea.style.width = `${size.width}px`;
+  boardArea.style.height = `${size.height}px`;
+  return size;
 }
 
 function resizeCanvas(width, height) {
@@ -169,10 +173,10 @@ export function connectBoardView(entries) {
   grid.addEventListener('focusin', onFocusChange);
   grid.addEventListener('focusout', onFocusChange);
   new ResizeObserver(layOut).observe(clientArea);
-  // The first picture at once, from the layout as it is; the observer follows every change.
-  layOut();
-  const box = canvas.getBoundingClientRect();
-  resizeCanvas(Math.round(box.width * devicePixelRatio), Math.round(box.height * devicePixelRatio));
+  // The first picture at once, at the size just given to the canvas (whole device pixels);
+  // the observer follows every change.
+  const size = layOut();
+  resizeCanvas(Math.round(size.width * devicePixelRatio), Math.round(size.height * devicePixelRatio));
   const observer = new ResizeObserver(onCanvasResize);
   observeCanvas(observer);
   followPixelRatio(observer);

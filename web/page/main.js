@@ -59,7 +59,7 @@ async function start() {
   createBoardAccessible(byId('board'), byId('announcement'));
 
   let program = null;
-  program = await loadProgram('sorakusu.wasm', {
+  program = await loadProgram(window.compiledProgram, {
     runDialog,
     runMessage,
     runQuestion,

@@ -94,25 +94,10 @@ function waitingCalls(entries, memory) {
   };
 }
 
-// The module from its address, compiled while it arrives where the server says what it is.
-// Any failure (no network, a server error, a truncated or foreign file) names the file.
-async function instantiate(url, imports) {
-  try {
-    const response = await fetch(url);
-    if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
-    const type = response.headers.get('Content-Type') || '';
-    if (WebAssembly.instantiateStreaming && type.startsWith('application/wasm')) {
-      return (await WebAssembly.instantiateStreaming(response, imports)).instance;
-    }
-    return (await WebAssembly.instantiate(await response.arrayBuffer(), imports)).instance;
-  } catch (error) {
-    error.file = url;
-    throw error;
-  }
-}
-
-// calls: the page's side of every import, in the page's own terms (strings, not pointers).
-export async function loadProgram(url, calls) {
+// compiled: the program's module, {file, module} as the page's first script fetched and
+// compiled it; calls: the page's side of every import, in the page's own terms (strings, not
+// pointers). An error that stops the program from loading names its file.
+export async function loadProgram(compiled, calls) {
   let memory = null;
   const decoder = new TextDecoder();
   const encoder = new TextEncoder();
@@ -150,7 +135,14 @@ export async function loadProgram(url, calls) {
   const unavailable = () => WASI_NO_SYSTEM_CALL;
   const wasi = {fd_close: unavailable, fd_seek: unavailable, fd_write: unavailable};
 
-  const instance = await instantiate(url, {page, wasi_snapshot_preview1: wasi});
+  let instance = null;
+  try {
+    instance = await WebAssembly.instantiate(await compiled.module,
+        {page, wasi_snapshot_preview1: wasi});
+  } catch (error) {
+    error.file = compiled.file;
+    throw error;
+  }
   const entries = instance.exports;
   memory = entries.memory;
   entries._initialize();
