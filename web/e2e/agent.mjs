@@ -149,9 +149,19 @@ async function goOnline() {
 
 // ---- the browser ----
 
+// Chromium with its window shown offers to translate the page (its own words being English
+// here), and the offer takes Orca's focus: a profile of the run's own turns it off.
+function chromiumProfile() {
+  const folder = join(options.out, 'chromium-profile');
+  mkdirSync(join(folder, 'Default'), {recursive: true});
+  writeFileSync(join(folder, 'Default', 'Preferences'), JSON.stringify({translate: {enabled: false}}));
+  return folder;
+}
+
 const browser = browserKind.webdriver ?
   await launchWebDriver({...browserKind.webdriver, scripts: documentScripts}) :
-  await puppeteer.launch(browserKind.launch);
+  await puppeteer.launch(orca && browserName === 'chromium' ?
+    {...browserKind.launch, userDataDir: chromiumProfile()} : browserKind.launch);
 let context = null;
 let page = null;
 let picture = null;  // {hash, start} of the board picture the board verb returned last
