@@ -12,6 +12,7 @@ import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
 import {gzipSync} from 'node:zlib';
 import * as launchSettings from '../e2e/browsers.mjs';
+import {legalMoves} from './legal_moves.mjs';
 import {launch as launchWebDriver, WEBKITGTK, WPE} from '../e2e/webdriver.mjs';
 
 const HERE = new URL('.', import.meta.url).pathname;
@@ -142,26 +143,6 @@ async function firstPicture(browser, url) {
 }
 
 // ---- a game, for the moves ----
-
-// Legal moves from the board's cell names: the bench's own small rules, enough to pick moves.
-const STEPS = [[-1, -1], [0, -1], [1, -1], [-1, 0], [1, 0], [-1, 1], [0, 1], [1, 1]];
-function legalMoves(cells, colour) {
-  const at = (c, r) => (c < 1 || c > 8 || r < 1 || r > 8 ? null : cells[(r - 1) * 8 + c - 1]);
-  const other = colour === '黒' ? '白' : '黒';
-  const moves = [];
-  for (let r = 1; r <= 8; ++r) {
-    for (let c = 1; c <= 8; ++c) {
-      if (at(c, r) !== '空き') continue;
-      const encloses = STEPS.some(([dc, dr]) => {
-        let k = 1;
-        while (at(c + k * dc, r + k * dr) === other) ++k;
-        return k > 1 && at(c + k * dc, r + k * dr) === colour;
-      });
-      if (encloses) moves.push([c, r]);
-    }
-  }
-  return moves;
-}
 
 async function cellWords(page) {
   return page.evaluate(() => [...document.querySelectorAll('#board [role="gridcell"]')]

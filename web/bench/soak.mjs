@@ -9,6 +9,7 @@ import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
 import * as launchSettings from '../e2e/browsers.mjs';
+import {legalMoves} from './legal_moves.mjs';
 
 const options = Object.fromEntries(process.argv.slice(2).reduce((pairs, word, i, words) => {
   if (word.startsWith('--')) pairs.push([word.slice(2), words[i + 1]]);
@@ -49,30 +50,13 @@ await page.goto(`http://127.0.0.1:${server.address().port}/`, {waitUntil: 'load'
 await page.waitForFunction(() => window.__memory !== undefined);
 
 // In the page: games between two people, each to its end.
-const playGames = (count) => page.evaluate(async (count) => {
+const playGames = (count) => page.evaluate(async (count, legalMovesSource) => {
   const MOST_MOVES = 80;
-  const STEPS = [[-1, -1], [0, -1], [1, -1], [-1, 0], [1, 0], [-1, 1], [0, 1], [1, 1]];
   const nextTask = () => new Promise((done) => setTimeout(done, 0));
   const byId = (id) => document.getElementById(id);
   const cellWords = () => [...document.querySelectorAll('#board [role="gridcell"]')]
       .map((cell) => cell.textContent.split(' ')[1]);
-  const legalMoves = (cells, colour) => {
-    const at = (c, r) => (c < 1 || c > 8 || r < 1 || r > 8 ? null : cells[(r - 1) * 8 + c - 1]);
-    const other = colour === '黒' ? '白' : '黒';
-    const moves = [];
-    for (let r = 1; r <= 8; ++r) {
-      for (let c = 1; c <= 8; ++c) {
-        if (at(c, r) !== '空き') continue;
-        const encloses = STEPS.some(([dc, dr]) => {
-          let k = 1;
-          while (at(c + k * dc, r + k * dr) === other) ++k;
-          return k > 1 && at(c + k * dc, r + k * dr) === colour;
-        });
-        if (encloses) moves.push([c, r]);
-      }
-    }
-    return moves;
-  };
+  const legalMoves = new Function(`return ${legalMovesSource}`)();
   const press = ([column, row]) => {
     const box = byId(`square-${column}-${row}`).getBoundingClientRect();
     byId('client-area').dispatchEvent(new PointerEvent('pointerdown', {bubbles: true,
@@ -114,7 +98,7 @@ const playGames = (count) => page.evaluate(async (count) => {
     answerNotices();
     await nextTask();
   }
-}, count);
+}, count, legalMoves.toString());
 
 for (let done = EVERY; done <= GAMES; done += EVERY) {
   await playGames(EVERY);
