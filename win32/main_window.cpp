@@ -16,7 +16,6 @@ namespace {
 constexpr DWORD MAIN_WINDOW_STYLE = WS_OVERLAPPEDWINDOW;
 constexpr DWORD MAIN_WINDOW_EX_STYLE = 0;
 constexpr BOOL HAS_MENU = TRUE;
-const wchar_t MAIN_WINDOW_CLASS[] = L"game1";
 const wchar_t MAIN_WINDOW_TITLE[] = L"ソラクス";
 const wchar_t MAIN_MENU[] = L"MENU";
 const wchar_t MAIN_ICON[] = L"IDI_MAINICON";

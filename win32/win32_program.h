@@ -7,6 +7,10 @@
 
 #include "match/platform.h"
 
+// The main window's class name, by which other programs (a screen reader, the test tools)
+// find the game's window.
+constexpr wchar_t MAIN_WINDOW_CLASS[] = L"game1";
+
 // The program's module, for loading its resources.
 extern HINSTANCE program_instance;
 // The main window; every game message box and dialog is owned by it.

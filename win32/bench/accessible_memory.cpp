@@ -19,11 +19,12 @@
 #include <cwchar>
 #include <string>
 
+#include "rules/board.h"
+#include "win32/win32_program.h"
+
 namespace {
 
-const wchar_t GAME_CLASS[] = L"game1";
 const wchar_t CONTROL_CLASS[] = L"accessible_memory_control";
-constexpr LONG CELL_COUNT = 64;
 constexpr DWORD START_TIMEOUT_MS = 60000;
 constexpr DWORD SETTLE_MS = 2000;
 constexpr DWORD POLL_MS = 10;
@@ -162,7 +163,7 @@ long private_kb(const std::wstring& folder) {
 }
 
 void read_names(IAccessible* object, LONG first_child) {
-    for (LONG child = first_child; child < first_child + CELL_COUNT; ++child) {
+    for (LONG child = first_child; child < first_child + PLAYABLE_SQUARES; ++child) {
         VARIANT id;
         VariantInit(&id);
         id.vt = VT_I4;
@@ -256,7 +257,7 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     const Server servers[] = {
-        {"game", "sorakusu.exe", argv[2], L"", GAME_CLASS, 1},
+        {"game", "sorakusu.exe", argv[2], L"", MAIN_WINDOW_CLASS, 1},
         {"control", "accessible_memory.exe", self, L"--serve", CONTROL_CLASS, CHILDID_SELF},
     };
     for (const Server& server : servers) {

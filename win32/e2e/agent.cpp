@@ -30,6 +30,7 @@
 #include "win32/e2e/json_line.h"
 
 #include "win32/e2e/board_reader.h"
+#include "win32/win32_program.h"
 
 namespace {
 
@@ -328,7 +329,8 @@ std::string verb_start(const Json& request) {
         [] {
             const std::vector<HWND> windows = process_windows(game.process_id, false);
             for (HWND window : windows) {
-                game.main_window = window_class(window) == L"game1" ? window : game.main_window;
+                game.main_window =
+                    window_class(window) == MAIN_WINDOW_CLASS ? window : game.main_window;
             }
             return game.main_window || !windows.empty() || ended(game.process);
         },

@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "rules/board.h"
 #include "win32/e2e/report.h"
+#include "win32/win32_program.h"
 
 namespace {
 
-const wchar_t MAIN_WINDOW_CLASS[] = L"game1";
 const wchar_t EXIT_TITLE[] = L"終了確認";
-constexpr LONG CELL_COUNT = 64;
 // Complete reads of the board before the exit is asked for, so that the reader is under way.
 constexpr int READS_BEFORE_EXIT = 5;
 // Waits, none of them a measure of speed: for the window, the question, the end, the reader.
@@ -46,7 +46,7 @@ HRESULT read_once(HWND window, Reader* reader) {
     InterlockedIncrement(&reader->requests);
     HRESULT result = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
                                                 IID_IAccessible, reinterpret_cast<void**>(&table));
-    for (LONG child = 1; SUCCEEDED(result) && child <= CELL_COUNT; ++child) {
+    for (LONG child = 1; SUCCEEDED(result) && child <= PLAYABLE_SQUARES; ++child) {
         VARIANT id;
         VariantInit(&id);
         id.vt = VT_I4;
