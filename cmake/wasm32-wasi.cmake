@@ -14,5 +14,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# The game's logic throws nothing and asks no type at run time.
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti")
+# The game's logic throws nothing and asks no type at run time. Block copies are the engine's
+# own (memory.copy, in every browser the page can run in): the picture is filled with them.
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti -mbulk-memory")

@@ -62,44 +62,70 @@ int clamp(int value, int limit) {
     return value > limit ? limit : value;
 }
 
-void put_pixel(int x, int y, uint32_t rgb) {
-    uint8_t* pixel = back_buffer + (static_cast<size_t>(y) * buffer_width + x) * BYTES_PER_PIXEL;
-    pixel[0] = static_cast<uint8_t>((rgb >> 16) & 0xFF);
-    pixel[1] = static_cast<uint8_t>((rgb >> 8) & 0xFF);
-    pixel[2] = static_cast<uint8_t>(rgb & 0xFF);
-    pixel[3] = OPAQUE;
+uint8_t* pixel_at(int x, int y) {
+    return back_buffer + (static_cast<size_t>(y) * buffer_width + x) * BYTES_PER_PIXEL;
 }
 
+// count pixels of the colour from start on: the first one written, then the pixels written so
+// far copied after themselves until there are count. A few block copies in place of a store per
+// pixel: the first picture is drawn before the engine has compiled the module to fast code.
+void fill_pixels(uint8_t* start, size_t count, uint32_t rgb) {
+    if (count == 0) {
+        return;
+    }
+    const uint8_t pixel[BYTES_PER_PIXEL] = {static_cast<uint8_t>((rgb >> 16) & 0xFF),
+                                            static_cast<uint8_t>((rgb >> 8) & 0xFF),
+                                            static_cast<uint8_t>(rgb & 0xFF), OPAQUE};
+    std::memcpy(start, pixel, BYTES_PER_PIXEL);
+    for (size_t filled = 1; filled < count;) {
+        const size_t more = filled < count - filled ? filled : count - filled;
+        std::memcpy(start + filled * BYTES_PER_PIXEL, start, more * BYTES_PER_PIXEL);
+        filled += more;
+    }
+}
+
+// The rows of the back buffer lie one after another: the ground is one run of pixels.
 void fill_ground(uint32_t rgb) {
-    for (int y = 0; y < buffer_height; ++y) {
-        for (int x = 0; x < buffer_width; ++x) {
-            put_pixel(x, y, rgb);
-        }
-    }
+    fill_pixels(back_buffer, static_cast<size_t>(buffer_width) * buffer_height, rgb);
 }
 
+// The first row filled, then copied to the others.
 void fill_rectangle(const Shape& rectangle) {
-    const int x_end = clamp(rectangle.right, buffer_width);
-    const int y_end = clamp(rectangle.bottom, buffer_height);
-    for (int y = clamp(rectangle.top, buffer_height); y < y_end; ++y) {
-        for (int x = clamp(rectangle.left, buffer_width); x < x_end; ++x) {
-            put_pixel(x, y, rectangle.fill);
-        }
+    const int left = clamp(rectangle.left, buffer_width);
+    const int top = clamp(rectangle.top, buffer_height);
+    const int right = clamp(rectangle.right, buffer_width);
+    const int bottom = clamp(rectangle.bottom, buffer_height);
+    if (left >= right || top >= bottom) {
+        return;
+    }
+    const size_t row_bytes = static_cast<size_t>(right - left) * BYTES_PER_PIXEL;
+    fill_pixels(pixel_at(left, top), right - left, rectangle.fill);
+    for (int y = top + 1; y < bottom; ++y) {
+        std::memcpy(pixel_at(left, y), pixel_at(left, top), row_bytes);
     }
 }
 
-// The pixels of the disc's box whose centres lie within radius of its centre.
+// The pixels of the disc's box whose centres lie within radius of its centre. In a row they are
+// one run: the test is made only from either end of the row inwards, up to the run.
 void fill_circle(const Shape& disc, double radius, uint32_t rgb) {
+    const int x_begin = clamp(disc.left, buffer_width);
     const int x_end = clamp(disc.right, buffer_width);
     const int y_end = clamp(disc.bottom, buffer_height);
     for (int y = clamp(disc.top, buffer_height); y < y_end; ++y) {
         const double dy = y + PIXEL_CENTRE - disc.centre_y;
-        for (int x = clamp(disc.left, buffer_width); x < x_end; ++x) {
+        const auto inside = [&](int x) {
             const double dx = x + PIXEL_CENTRE - disc.centre_x;
-            if (dx * dx + dy * dy <= radius * radius) {
-                put_pixel(x, y, rgb);
-            }
+            return dx * dx + dy * dy <= radius * radius;
+        };
+        int left = x_begin;
+        while (left < x_end && !inside(left)) {
+            ++left;
         }
+        int right = x_end;
+        while (right > left && !inside(right - 1)) {
+            --right;
+        }
+        fill_pixels(pixel_at(left, y), right - left, rgb);
     }
 }
 

@@ -284,6 +284,68 @@ TEST_F(WebProgramTest, AMoveCopiesOnlyWhatChanged) {
     }
 }
 
+// The shapes of the picture pixel by pixel, as their descriptions define them: the ground,
+// the grid's rectangles, then each disc's pixels whose centres lie within its radius.
+std::vector<uint8_t> shapes_pixel_by_pixel(int width, int height) {
+    const double scale = static_cast<double>(width) / BOARD_AREA_WIDTH;
+    Shape shapes[FRAME_SHAPE_COUNT + PLAYABLE_SQUARES];
+    int count = describe_board_frame(scale, shapes);
+    count += describe_discs(board, scale, shapes + count);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    const auto put = [&](int x, int y, uint32_t rgb) {
+        uint8_t* pixel = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        pixel[0] = static_cast<uint8_t>(rgb >> 16);
+        pixel[1] = static_cast<uint8_t>(rgb >> 8);
+        pixel[2] = static_cast<uint8_t>(rgb);
+        pixel[3] = 0xFF;
+    };
+    for (int i = 0; i < count; ++i) {
+        const Shape& shape = shapes[i];
+        // The ground is the whole canvas; any other shape lies in its box.
+        const bool ground = shape.kind == SHAPE_GROUND;
+        const int left = ground ? 0 : std::max(shape.left, 0);
+        const int top = ground ? 0 : std::max(shape.top, 0);
+        const int right = ground ? width : std::min(shape.right, width);
+        const int bottom = ground ? height : std::min(shape.bottom, height);
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const double dx = x + 0.5 - shape.centre_x;
+                const double dy = y + 0.5 - shape.centre_y;
+                const double distance = dx * dx + dy * dy;
+                if (shape.kind != SHAPE_DISC) {
+                    put(x, y, shape.fill);
+                } else if (distance <= shape.radius * shape.radius) {
+                    const bool inner = distance <= shape.inner_radius * shape.inner_radius;
+                    put(x, y, inner ? shape.fill : shape.outline);
+                }
+            }
+        }
+    }
+    return pixels;
+}
+
+// The picture at every canvas size, fractional scales and a canvas that cuts the board short
+// among them, with discs of both colours and empty squares: exactly the shapes' pixels.
+TEST_F(WebProgramTest, ThePictureIsItsShapesPixelForPixel) {
+    std::vector<CanvasSize> sizes(std::begin(CANVAS_SIZES), std::end(CANVAS_SIZES));
+    sizes.insert(sizes.end(), {{665, 655}, {1397, 1376}, {300, 200}});
+    const int8_t contents[] = {BLACK, WHITE, EMPTY};
+    for (int row = FIRST_LINE; row <= LAST_LINE; ++row) {
+        for (int column = FIRST_LINE; column <= LAST_LINE; ++column) {
+            board[square_index(column, row)] = contents[(column + 2 * row) % 3];
+        }
+    }
+    // Drawn over the start position's picture; then at each size afresh.
+    redraw_board();
+    for (const CanvasSize& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        on_board_resize(size.width, size.height);
+        const std::vector<uint8_t> expected = shapes_pixel_by_pixel(size.width, size.height);
+        ASSERT_EQ(page_record().screen.size(), expected.size());
+        EXPECT_EQ(std::memcmp(page_record().screen.data(), expected.data(), expected.size()), 0);
+    }
+}
+
 // The same, by keys only at scale 2: the cursor walks to each square and Enter plays it. The
 // cursor shows while the board has the focus, as a ring on the ground between the square's
 // disc box and the grid lines, as wide as a scale-1 pixel is at that scale.
