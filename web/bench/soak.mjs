@@ -47,7 +47,9 @@ await page.evaluateOnNewDocument(() => {
   };
 });
 await page.goto(`http://127.0.0.1:${server.address().port}/`, {waitUntil: 'load'});
-await page.waitForFunction(() => window.__memory !== undefined);
+// The page has started once its board's grid is there.
+await page.waitForFunction(() => window.__memory !== undefined &&
+    !document.getElementById('board').hidden);
 
 // In the page: games between two people, each to its end.
 const playGames = (count) => page.evaluate(async (count, legalMovesSource) => {

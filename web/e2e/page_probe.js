@@ -90,7 +90,8 @@
   window.__e2e = {
     ready() {
       const canvas = document.getElementById('board-picture');
-      return document.querySelectorAll('#board [role="gridcell"]').length > 0 && canvas !== null &&
+      return document.querySelectorAll('#board:not([hidden]) [role="gridcell"]').length > 0 &&
+          canvas !== null &&
           canvas.width > 0 && !!lastPictureShown();
     },
     // The canvas's top-left w x h pixels, sent only when they differ from the last ones sent.

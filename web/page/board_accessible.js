@@ -10,11 +10,19 @@ const cells = [];
 const rows = new Map();
 let area = {width: 1, height: 1};
 
-// board: the role="grid" element, empty until the program places its squares; status: the
-// live region.
+// board: the role="grid" element, empty until the program places its squares, and left out of
+// the page until the board's first picture is on the screen (showBoardAccessible): laying out
+// its 64 cells' names would hold that picture back; status: the live region.
 export function createBoardAccessible(board, status) {
   grid = board;
+  grid.hidden = true;
   liveRegion = status;
+}
+
+// The grid on the page, the cursor's cell with the keyboard's focus.
+export function showBoardAccessible() {
+  grid.hidden = false;
+  focusBoard();
 }
 
 // The board area's size in board pixels, which the cells' places are fractions of.

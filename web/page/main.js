@@ -3,7 +3,7 @@
 // then says that the game has ended and offers to start it again.
 
 import {announce, createBoardAccessible, focusBoard, focusSquare, nameSquare, onCellActivated,
-  placeSquare, setBoardAccessibleArea} from './board_accessible.js';
+  placeSquare, setBoardAccessibleArea, showBoardAccessible} from './board_accessible.js';
 import {connectBoardView, createBoardView, fillRect, setBoardArea, setBoardGrid, showPicture}
   from './board_view.js';
 import {anyDialogOpen, isChecked, runDialog, runMessage, runQuestion, setText} from './dialogs.js';
@@ -85,8 +85,9 @@ async function start() {
   program.startProgram();
   connectBoardView(program);
   onCellActivated(program.boardPress);
-  // The board has the keyboard from the start, as a program's main window has.
-  focusBoard();
+  // The board has the keyboard from the start, as a program's main window has: its grid comes
+  // once the first picture has been shown.
+  requestAnimationFrame(() => setTimeout(showBoardAccessible));
   createMenu(byId('menu-bar'), {
     'menu-game-start': program.gameStart,
     'menu-game-exit': program.gameExit,
